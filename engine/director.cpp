@@ -1,0 +1,142 @@
+#include "engine/director.hpp"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "engine/draw_context.hpp"
+#include "engine/layer.hpp"
+#include "engine/log.hpp"
+#include "engine/render_texture.hpp"
+#include "engine/services/http_client.hpp"
+#include "engine/services/renderer.hpp"
+#include "engine/texture_cache.hpp"
+
+namespace snug {
+namespace {
+Director* g_director = nullptr;
+} // namespace
+
+Director::Director(const Services& services) : m_services(services) {
+    assert(services.renderer && services.audio && services.http && services.store && services.host &&
+           services.messageBox);
+    assert(!g_director && "one director per process");
+    g_director = this;
+    m_textures = std::make_unique<TextureCache>(*services.renderer);
+}
+
+Director::~Director() {
+    // Scenes go first: their nodes unregister from the parts below while those still exist.
+    if (m_next) {
+        m_next->cleanup();
+    }
+    if (m_running) {
+        m_running->onExit();
+        m_running->cleanup();
+    }
+    m_next.reset();
+    m_running.reset();
+    m_textures->removeAllTextures();
+    g_director = nullptr;
+}
+
+Director* Director::current() { return g_director; }
+
+Director& Director::instance() {
+    if (!g_director) {
+        log("director: used before the host created it");
+        std::abort();
+    }
+    return *g_director;
+}
+
+void Director::setFrameSize(float width, float height) {
+    m_frameSize = {width, height};
+    m_hasView = true;
+}
+
+void Director::setDesignResolution(float width, float height) { m_designSize = {width, height}; }
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const {
+    const float sx = m_frameSize.width > 0 ? m_designSize.width / m_frameSize.width : 1;
+    const float sy = m_frameSize.height > 0 ? m_designSize.height / m_frameSize.height : 1;
+    return {viewPoint.x * sx, m_designSize.height - viewPoint.y * sy};
+}
+
+Vec2 Director::convertToView(Vec2 glPoint) const {
+    const float sx = m_designSize.width > 0 ? m_frameSize.width / m_designSize.width : 1;
+    const float sy = m_designSize.height > 0 ? m_frameSize.height / m_designSize.height : 1;
+    return {glPoint.x * sx, (m_designSize.height - glPoint.y) * sy};
+}
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (m_running) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    m_running = std::move(scene);
+    if (m_running) {
+        m_running->onEnter();
+    }
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+    if (m_next && m_next != scene) {
+        // A second replace in the same frame wins; the first never ran.
+        m_next->cleanup();
+    }
+    m_next = std::move(scene);
+}
+
+void Director::swapScene() {
+    if (!m_next) {
+        return;
+    }
+    std::shared_ptr<Scene> old = std::move(m_running);
+    m_running = std::move(m_next);
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    old.reset();
+    m_running->onEnter();
+}
+
+void Director::mainLoop(double dt) {
+    if (dt < 0) {
+        dt = m_interval;
+    }
+    swapScene();
+    m_services.http->dispatchReplies();
+    if (!m_paused) {
+        m_scheduler.update(dt);
+        m_actions.update(dt);
+    }
+    drawScene();
+    ++m_frames;
+}
+
+void Director::restoreWindowTarget() { m_services.renderer->bindTarget(0, m_designSize.width, m_designSize.height); }
+
+void Director::drawScene() {
+    Renderer& renderer = *m_services.renderer;
+    renderer.beginFrame();
+    restoreWindowTarget();
+    renderer.clear({0, 0, 0, 1});
+    if (m_running) {
+        DrawContext context(renderer);
+        m_running->visit(context, {});
+        context.flush();
+    }
+    renderer.endFrame();
+}
+
+void Director::contextLost() { m_services.renderer->contextLost(); }
+
+void Director::contextRestored() {
+    m_services.renderer->contextRestored();
+    RenderTexture::restoreAll();
+}
+
+void Director::purgeCachedTextures() { m_textures->removeUnusedTextures(); }
+
+} // namespace snug

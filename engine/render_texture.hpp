@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/node.hpp"
+#include "engine/services/renderer.hpp"
+
+namespace snug {
+
+class DrawContext;
+class Sprite;
+class Texture;
+
+// An offscreen RGBA picture that nodes are drawn into and that shows through its own sprite.
+// It keeps a record of its draws since the last clear, so its content survives a loss of the graphics
+// context: the director replays the record once the renderer is back.
+class RenderTexture : public Node {
+public:
+    static std::shared_ptr<RenderTexture> create(int width, int height);
+    RenderTexture(int width, int height);
+    ~RenderTexture() override;
+
+    // Fills the whole picture and forgets every earlier draw.
+    void clear(float r, float g, float b, float a);
+    // Between begin and end, drawNode draws nodes in their present state, in their parent's space.
+    void begin();
+    void drawNode(Node& node);
+    // Channels written by the draws that follow, until end.
+    void setColorMask(ColorMask mask);
+    // Sends everything drawn since begin to the renderer, batched.
+    void end();
+
+    // The sprite that shows the picture; set its blend function to choose how it covers what lies below.
+    [[nodiscard]] Sprite* sprite() const { return m_sprite; }
+    [[nodiscard]] TextureHandle handle() const;
+    [[nodiscard]] int pixelWidth() const { return m_width; }
+    [[nodiscard]] int pixelHeight() const { return m_height; }
+    // Quads in the record, for tests of its growth.
+    [[nodiscard]] std::size_t recordedQuadCount() const;
+
+    // Redraws the record into a freshly created target. Called by the director after a context loss.
+    void restoreContent();
+    static void restoreAll();
+
+private:
+    struct Run {
+        std::shared_ptr<Texture> texture;
+        DrawState state;
+        std::vector<Quad> quads;
+    };
+    void record(const std::shared_ptr<Texture>& texture, const DrawState& state, std::span<const Quad> quads);
+    void bind();
+
+    int m_width;
+    int m_height;
+    std::shared_ptr<Texture> m_texture;
+    Sprite* m_sprite = nullptr;
+    std::unique_ptr<DrawContext> m_context;
+    Color4F m_clearColor;
+    std::vector<Run> m_record;
+};
+
+} // namespace snug

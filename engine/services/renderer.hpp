@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.hpp"
+
+namespace snug {
+
+// A texture or render target as the renderer knows it. 0 is "no texture". A handle stays valid across a
+// loss of the graphics context: the renderer rebuilds what stands behind it.
+using TextureHandle = std::uint32_t;
+
+struct TextureInfo {
+    TextureHandle handle = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class BlendFactor : std::uint8_t {
+    Zero,
+    One,
+    SrcColor,
+    OneMinusSrcColor,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    DstColor,
+    OneMinusDstColor,
+};
+
+// Pictures hold straight (not premultiplied) alpha, so the usual blend is source alpha over
+// one minus source alpha.
+struct BlendFunc {
+    BlendFactor src = BlendFactor::SrcAlpha;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+    constexpr bool operator==(const BlendFunc&) const = default;
+};
+
+struct ColorMask {
+    bool r = true, g = true, b = true, a = true;
+    constexpr bool operator==(const ColorMask&) const = default;
+};
+
+// Everything that must be equal for two quads to share one draw call.
+struct DrawState {
+    TextureHandle texture = 0;
+    BlendFunc blend;
+    ColorMask mask;
+    constexpr bool operator==(const DrawState&) const = default;
+};
+
+// Position in the bound target's units, texture coordinates (v = 0 is the first row of the picture
+// file, or the bottom row of a render target), and a straight-alpha colour multiplied into the texel.
+struct Vertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    Color4B color;
+};
+
+// Corners in the order bottom left, bottom right, top left, top right (a two-triangle strip).
+struct Quad {
+    Vertex corner[4];
+};
+
+// The graphics backend. The engine batches sprites into runs of equal DrawState and hands each run to
+// drawQuads, which must issue it as one draw call.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Decodes the picture at `path` and uploads it; a missing or undecodable file yields {0, 0, 0}.
+    virtual TextureInfo loadTexture(const std::string& path) = 0;
+    // Frees the texture or render target; handle 0 is ignored.
+    virtual void releaseTexture(TextureHandle handle) = 0;
+    // An offscreen RGBA8 target of width x height pixels that can also be drawn as a texture.
+    virtual TextureInfo createRenderTarget(int width, int height) = 0;
+
+    // Starts drawing into `target` (0 is the window), mapping width x height units onto it with the
+    // origin at the bottom left.
+    virtual void bindTarget(TextureHandle target, float width, float height) = 0;
+    virtual void clear(Color4F color) = 0;
+    virtual void drawQuads(const DrawState& state, std::span<const Quad> quads) = 0;
+
+    // Starts and ends a window frame; endFrame presents it where the backend has a window.
+    virtual void beginFrame() = 0;
+    virtual void endFrame() = 0;
+
+    // RGBA8 rows, bottom row first, of a rectangle in the pixels of `target` (0 is the window).
+    virtual std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) = 0;
+
+    // The context is gone: forget every graphics object without touching the dead context.
+    virtual void contextLost() = 0;
+    // A new context exists: rebuild every texture from its file and every render target empty.
+    virtual void contextRestored() = 0;
+
+    // Draw calls issued since the last beginFrame or the renderer's creation, for tests and benchmarks.
+    [[nodiscard]] virtual std::uint64_t drawCalls() const = 0;
+};
+
+} // namespace snug

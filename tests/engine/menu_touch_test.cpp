@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/asset_path.hpp"
+#include "engine/layer.hpp"
+#include "engine/menu.hpp"
+#include "engine/sprite.hpp"
+#include "tests/support/png_fixture.hpp"
+#include "tests/support/scenario.hpp"
+
+namespace snug {
+namespace {
+
+// A layer that records what reaches its own handlers.
+class TouchLog : public Layer {
+public:
+    void onTouchesBegan(const TouchSet& t) override { began.push_back(t.size()); }
+    void onTouchesMoved(const TouchSet& t) override { moved.push_back(t.size()); }
+    void onTouchesEnded(const TouchSet& t) override { ended.push_back(t.size()); }
+    void onTouchesCancelled(const TouchSet& t) override { cancelled.push_back(t.size()); }
+    void onBackKey() override { ++backKeys; }
+    std::vector<std::size_t> began, moved, ended, cancelled;
+    int backKeys = 0;
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAssetRoot(pictures.path());
+        pictures.solid("button.png", 100, 60, {255, 0, 0, 255});
+        pictures.solid("button_down.png", 100, 60, {0, 255, 0, 255});
+        auto scene = Scene::create();
+        auto l = std::make_shared<TouchLog>();
+        layer = l.get();
+        layer->setTouchEnabled(true);
+        layer->setBackKeyEnabled(true);
+        auto button = MenuItemImage::create("button.png", "button_down.png", [this](Node*) { ++fired; });
+        item = button.get();
+        button->setPosition(100, -100); // shown at (612, 284)
+        layer->addChild(Menu::create({button}));
+        scene->addChild(l);
+        play.start(scene);
+    }
+
+    testing::PictureFolder pictures;
+    testing::Scenario play;
+    TouchLog* layer = nullptr;
+    MenuItemImage* item = nullptr;
+    int fired = 0;
+};
+
+TEST_F(MenuTest, ItemSitsAtAnOffsetFromTheWindowCentre) {
+    const Rect box = item->boundingBox();
+    EXPECT_EQ(box, (Rect{50, -130, 100, 60})) << "in the menu's space";
+    EXPECT_EQ(item->convertToWorldSpace({50, 30}), (Vec2{612, 284}));
+}
+
+TEST_F(MenuTest, ATouchThatBeginsOnAnItemBelongsToTheMenuForItsWholeLife) {
+    play.press({612, 284});
+    EXPECT_TRUE(item->isSelected()) << "the selected picture shows while held";
+    EXPECT_TRUE(item->selectedImage()->isVisible());
+    EXPECT_FALSE(item->normalImage()->isVisible());
+    play.drag({620, 290});
+    play.release();
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_TRUE(layer->began.empty() && layer->moved.empty() && layer->ended.empty())
+        << "nothing of a claimed touch reaches the layer";
+}
+
+TEST_F(MenuTest, EndingOutsideTheItemDoesNotFire) {
+    play.press({612, 284});
+    play.drag({900, 700});
+    EXPECT_FALSE(item->isSelected());
+    play.release();
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(layer->ended.empty()) << "still the menu's touch";
+}
+
+TEST_F(MenuTest, ATouchBeginningElsewhereGoesToTheLayerEvenIfItEndsOnTheItem) {
+    play.press({100, 100});
+    play.drag({612, 284}, 3);
+    play.release();
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(layer->began, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(layer->moved.size(), 3u);
+    EXPECT_EQ(layer->ended, (std::vector<std::size_t>{1}));
+}
+
+TEST_F(MenuTest, EdgesOfAnItemCount) {
+    play.tap({562, 254}); // bottom-left corner
+    play.tap({662, 314}); // top-right corner
+    EXPECT_EQ(fired, 2);
+    play.tap({662.5f, 314});
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(MenuTest, HiddenOrParkedItemsAreNotHit) {
+    item->setVisible(false);
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 0);
+    item->setVisible(true);
+    item->setPosition(10000, 10000);
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(layer->began.size(), 2u);
+}
+
+TEST_F(MenuTest, HitTestFollowsASqueezedLayer) {
+    layer->setAnchorPoint({0.5f, 1.0f});
+    layer->setScaleY(0.5f); // the item is drawn at y = 768 - (768 - 284) / 2 = 526
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 0) << "the unsqueezed place is empty now";
+    play.tap({612, 526});
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(MenuTest, SetNormalImageKeepsTheSelectedPicture) {
+    pictures.solid("other.png", 40, 40, {0, 0, 255, 255});
+    item->setNormalImage("other.png");
+    EXPECT_EQ(item->normalImage()->textureName(), "other.png");
+    EXPECT_EQ(item->selectedImage()->textureName(), "button_down.png");
+    EXPECT_EQ(item->contentSize(), (Size{100, 60})) << "the item keeps its size";
+}
+
+TEST_F(MenuTest, TouchesArriveAsSetsOfTheUnclaimedFingers) {
+    const TouchPoint two[] = {{1, play.director().convertToView({100, 100})},
+                              {2, play.director().convertToView({612, 284})}};
+    play.director().touchesBegan(two);
+    EXPECT_EQ(layer->began, (std::vector<std::size_t>{1})) << "the finger on the button is the menu's";
+    play.director().touchesCancelled(two);
+    EXPECT_EQ(layer->cancelled, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(fired, 0) << "a cancelled touch never fires";
+    EXPECT_EQ(play.director().touchDispatcher().activeTouchCount(), 0u);
+}
+
+TEST_F(MenuTest, MovesAndEndsOfUnknownFingersAreIgnored) {
+    play.moveTo({10, 10}, 3);
+    play.release({10, 10}, 3);
+    EXPECT_TRUE(layer->moved.empty());
+    EXPECT_TRUE(layer->ended.empty());
+}
+
+TEST_F(MenuTest, BackKeyReachesTheLayer) {
+    play.back();
+    play.back();
+    EXPECT_EQ(layer->backKeys, 2);
+}
+
+TEST_F(MenuTest, AButtonThatReplacesTheSceneFinishesSafely) {
+    item->setCallback([this](Node* sender) {
+        Director::instance().replaceScene(Scene::create());
+        sender->setScale(1.5f); // the old scene is still alive here
+        ++fired;
+    });
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(play.layer<TouchLog>(), nullptr);
+}
+
+} // namespace
+} // namespace snug

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/asset_path.hpp"
+#include "engine/layer.hpp"
+#include "engine/particles.hpp"
+#include "engine/render_texture.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture_cache.hpp"
+#include "tests/support/png_fixture.hpp"
+#include "tests/support/scenario.hpp"
+
+namespace snug {
+namespace {
+
+class RenderTextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAssetRoot(pictures.path());
+        pictures.solid("brush.png", 8, 8, {255, 255, 255, 255});
+        play.start(Scene::create());
+    }
+    testing::PictureFolder pictures;
+    testing::Scenario play;
+};
+
+TEST_F(RenderTextureTest, StampsBetweenBeginAndEndGoOutAsOneDrawCall) {
+    auto target = RenderTexture::create(1024, 768);
+    auto brush = Sprite::create("brush.png");
+    auto& renderer = play.fakes().nullRenderer;
+    target->clear(0, 0, 0, 1);
+    const auto before = renderer.drawCalls();
+    target->begin();
+    target->setColorMask({false, false, false, true});
+    for (int i = 0; i < 300; ++i) {
+        brush->setPosition(static_cast<float>(i), 100);
+        target->drawNode(*brush);
+    }
+    target->end();
+    EXPECT_EQ(renderer.drawCalls() - before, 1u);
+    EXPECT_EQ(target->recordedQuadCount(), 300u);
+}
+
+TEST_F(RenderTextureTest, ClearForgetsTheRecordAndShowsThroughItsSprite) {
+    auto target = RenderTexture::create(64, 32);
+    auto brush = Sprite::create("brush.png");
+    target->begin();
+    target->drawNode(*brush);
+    target->end();
+    ASSERT_EQ(target->recordedQuadCount(), 1u);
+    target->clear(0, 0, 0, 1);
+    EXPECT_EQ(target->recordedQuadCount(), 0u);
+    ASSERT_NE(target->sprite(), nullptr);
+    EXPECT_EQ(target->sprite()->contentSize(), (Size{64, 32}));
+    EXPECT_EQ(target->sprite()->texture()->handle(), target->handle());
+}
+
+TEST_F(RenderTextureTest, TheRecordKeepsItsPicturesThroughAPurge) {
+    auto target = RenderTexture::create(64, 32);
+    {
+        auto brush = Sprite::create("brush.png");
+        target->begin();
+        target->drawNode(*brush);
+        target->end();
+    }
+    play.director().purgeCachedTextures();
+    EXPECT_TRUE(play.director().textureCache().contains("brush.png")) << "a replay still needs it";
+}
+
+TEST_F(RenderTextureTest, DrawingOutsideBeginAndEndDoesNothing) {
+    auto target = RenderTexture::create(64, 32);
+    auto brush = Sprite::create("brush.png");
+    target->drawNode(*brush);
+    EXPECT_EQ(target->recordedQuadCount(), 0u);
+}
+
+class ParticleTest : public RenderTextureTest {};
+
+TEST_F(ParticleTest, SnowWithOneParticleEmitsAtOnceFallsAndRemovesItself) {
+    auto emitter = ParticleEmitter::createSnow(1);
+    emitter->setTexture(play.director().textureCache().addImage("brush.png"));
+    emitter->setPosition(500, 400);
+    emitter->setGravity({-300, -500});
+    emitter->setDuration(2);
+    emitter->setAutoRemoveOnFinish(true);
+    std::weak_ptr<Node> weak = emitter;
+    play.scene()->addChild(emitter, 4);
+    emitter.reset();
+    play.frames(1);
+    ASSERT_FALSE(weak.expired());
+    EXPECT_EQ(static_cast<ParticleEmitter*>(weak.lock().get())->particleCount(), 1u);
+    play.wait(1);
+    EXPECT_LE(static_cast<ParticleEmitter*>(weak.lock().get())->particleCount(), 1u);
+    play.wait(4);
+    EXPECT_TRUE(weak.expired()) << "gone once emission ended and its particle died";
+}
+
+TEST_F(ParticleTest, WithoutAutoRemoveTheEmitterStays) {
+    auto emitter = ParticleEmitter::createSnow(3);
+    emitter->setDuration(0.5f);
+    play.scene()->addChild(emitter);
+    play.wait(6);
+    EXPECT_EQ(emitter->parent(), play.scene());
+    EXPECT_FALSE(emitter->isActive());
+    EXPECT_EQ(emitter->particleCount(), 0u);
+}
+
+} // namespace
+} // namespace snug

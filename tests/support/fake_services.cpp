@@ -1,0 +1,19 @@
+#include "tests/support/fake_services.hpp"
+
+namespace snug::testing {
+
+EngineFixture::EngineFixture(Renderer* renderer) : m_fakes(std::make_unique<FakeServices>()) {
+    if (renderer) {
+        m_fakes->renderer = renderer;
+    }
+    m_director = std::make_unique<Director>(m_fakes->services());
+    m_director->setFrameSize(1024, 768);
+    m_director->setDesignResolution(1024, 768);
+}
+
+EngineFixture::~EngineFixture() {
+    m_director.reset();
+    m_fakes.reset();
+}
+
+} // namespace snug::testing

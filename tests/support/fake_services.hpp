@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/backends/fake/memory_store.hpp"
+#include "engine/backends/fake/recording_audio.hpp"
+#include "engine/backends/fake/recording_host.hpp"
+#include "engine/backends/fake/recording_http.hpp"
+#include "engine/backends/fake/recording_log.hpp"
+#include "engine/backends/null/null_renderer.hpp"
+#include "engine/director.hpp"
+
+namespace snug::testing {
+
+// Every service as a recording fake, on the null renderer unless a test brings a real one.
+struct FakeServices {
+    RecordingLog log; // first, so it captures everything the others log
+    NullRenderer nullRenderer;
+    Renderer* renderer = &nullRenderer;
+    RecordingAudio audio;
+    RecordingHttp http;
+    MemoryStore store;
+    RecordingHostBridge host;
+    RecordingMessageBox messageBox;
+
+    [[nodiscard]] Services services() { return {renderer, &audio, &http, &store, &host, &messageBox}; }
+};
+
+// A director on fake services, created and torn down with the fixture.
+class EngineFixture {
+public:
+    explicit EngineFixture(Renderer* renderer = nullptr);
+    ~EngineFixture();
+    EngineFixture(const EngineFixture&) = delete;
+    EngineFixture& operator=(const EngineFixture&) = delete;
+
+    [[nodiscard]] Director& director() { return *m_director; }
+    [[nodiscard]] FakeServices& fakes() { return *m_fakes; }
+
+private:
+    std::unique_ptr<FakeServices> m_fakes;
+    std::unique_ptr<Director> m_director;
+};
+
+} // namespace snug::testing
