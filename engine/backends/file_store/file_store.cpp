@@ -1,0 +1,178 @@
+#include "engine/backends/file_store/file_store.hpp"
+
+#include "engine/log.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace snug {
+namespace {
+
+// A settings file is a few hundred bytes; anything this big is not ours.
+constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
+bool isKeyChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '-';
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Best effort: some file systems refuse to sync a folder.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileStore::FileStore(std::filesystem::path path) : m_path(std::move(path)) {
+    load();
+}
+
+bool FileStore::isValidKey(const std::string& key) {
+    if (key.empty() || key.size() > kMaxKeyLength) {
+        return false;
+    }
+    for (const char c : key) {
+        if (!isKeyChar(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FileStore::load() {
+    std::error_code error;
+    const auto status = std::filesystem::status(m_path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return;
+    }
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        log("store: cannot read %s (not a regular file); starting with no settings", m_path.c_str());
+        return;
+    }
+    const auto size = std::filesystem::file_size(m_path, error);
+    if (error || size > kMaxFileBytes) {
+        log("store: %s is unreadable or too large; starting with no settings", m_path.c_str());
+        return;
+    }
+    std::ifstream file(m_path, std::ios::binary);
+    std::istringstream content(std::string(std::istreambuf_iterator<char>(file), {}));
+    if (!file.is_open() || file.bad()) {
+        log("store: cannot read %s: %s; starting with no settings", m_path.c_str(), std::strerror(errno));
+        return;
+    }
+
+    std::map<std::string, bool> values;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(content, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+        if (equals == std::string::npos || !isValidKey(key) || (value != "true" && value != "false")) {
+            log("store: %s is corrupt at line %d; starting with no settings", m_path.c_str(), lineNumber);
+            return;
+        }
+        values[key] = value == "true";
+    }
+    std::lock_guard lock(m_mutex);
+    m_values = std::move(values);
+}
+
+void FileStore::setBool(const std::string& key, bool value) {
+    if (!isValidKey(key)) {
+        log("store: refusing key '%s' (allowed: letters, digits, _ . -)", key.c_str());
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    m_values[key] = value;
+}
+
+bool FileStore::getBool(const std::string& key, bool fallback) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? fallback : it->second;
+}
+
+bool FileStore::flush() {
+    std::lock_guard flushLock(m_flushMutex);
+    std::string text = "# Snugtail settings: one key=true|false per line\n";
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [key, value] : m_values) {
+            text += key;
+            text += value ? "=true\n" : "=false\n";
+        }
+    }
+
+    const std::filesystem::path folder = m_path.has_parent_path() ? m_path.parent_path() : ".";
+    // The temporary file sits in the same folder because rename only replaces atomically within
+    // one file system.
+    std::string temp = (folder / (m_path.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log("store: cannot write in %s: %s", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    temp = name.data();
+
+    const char* failedStep = nullptr;
+    if (!writeAll(fd, text)) {
+        failedStep = "write";
+    } else if (::fsync(fd) != 0) {
+        failedStep = "fsync";
+    }
+    const int savedErrno = errno;
+    if (::close(fd) != 0 && failedStep == nullptr) {
+        failedStep = "close";
+    } else {
+        errno = savedErrno;
+    }
+    if (failedStep == nullptr && ::rename(temp.c_str(), m_path.c_str()) != 0) {
+        failedStep = "rename";
+    }
+    if (failedStep != nullptr) {
+        const int reason = errno;
+        ::unlink(temp.c_str());
+        log("store: cannot save %s (%s failed: %s)", m_path.c_str(), failedStep, std::strerror(reason));
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace snug
