@@ -1,0 +1,177 @@
+#include "engine/backends/sdl2/audio/mixer.hpp"
+
+#include "engine/log.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace snug {
+namespace {
+
+// Ids outlive any one mixer: a player made after another must not hand out an id the game still holds.
+std::atomic<unsigned> g_lastEffectId{0};
+
+unsigned nextEffectId() {
+    unsigned id = g_lastEffectId.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (id == 0) { // after four billion effects, skip the null id
+        id = g_lastEffectId.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    return id;
+}
+
+} // namespace
+
+float clampVolume(float volume) {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+Mixer::Mixer(PcmFormat format) : m_format(format) {
+    // Reserved up front so that a burst of effects does not reallocate while the audio thread waits.
+    m_effects.reserve(kMaxEffects);
+}
+
+bool Mixer::playable(const PcmBuffer* sound) const {
+    if (sound == nullptr || sound->frames() == 0) {
+        return false;
+    }
+    if (sound->format != m_format) {
+        log("audio: a sound of %d Hz x %d channels cannot play in a mixer of %d Hz x %d channels",
+            sound->format.sampleRate, sound->format.channels, m_format.sampleRate, m_format.channels);
+        return false;
+    }
+    return true;
+}
+
+void Mixer::releaseEnded() {
+    if (m_music.ended) {
+        m_music = Voice{};
+    }
+    std::erase_if(m_effects, [](const Voice& voice) { return voice.ended; });
+}
+
+void Mixer::playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+    releaseEnded();
+    m_musicPaused = false;
+    if (!playable(sound.get())) {
+        m_music = Voice{};
+        return;
+    }
+    m_music = Voice{std::move(sound), 0, 0, loop, false};
+}
+
+void Mixer::stopMusic() {
+    m_music = Voice{};
+    m_musicPaused = false;
+}
+
+void Mixer::pauseMusic() {
+    releaseEnded();
+    m_musicPaused = m_music.sound != nullptr;
+}
+
+void Mixer::resumeMusic() {
+    m_musicPaused = false;
+}
+
+bool Mixer::musicPlaying() const {
+    return m_music.sound != nullptr && !m_music.ended;
+}
+
+bool Mixer::musicPaused() const {
+    return m_musicPaused && musicPlaying();
+}
+
+void Mixer::setMusicVolume(float volume) {
+    m_musicVolume = clampVolume(volume);
+}
+
+unsigned Mixer::playEffect(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+    releaseEnded();
+    const unsigned id = nextEffectId();
+    if (!playable(sound.get())) {
+        return id;
+    }
+    if (m_effects.size() >= kMaxEffects) {
+        // A child tapping fast should hear the newest tap; a loop is stopped only by its owner.
+        const auto oldest =
+            std::find_if(m_effects.begin(), m_effects.end(), [](const Voice& v) { return !v.loop; });
+        if (oldest == m_effects.end()) {
+            log("audio: %zu looping effects already play; effect %u stays silent", m_effects.size(), id);
+            return id;
+        }
+        m_effects.erase(oldest);
+    }
+    m_effects.push_back(Voice{std::move(sound), 0, id, loop, false});
+    return id;
+}
+
+void Mixer::stopEffect(unsigned id) {
+    releaseEnded();
+    std::erase_if(m_effects, [id](const Voice& voice) { return voice.id == id; });
+}
+
+void Mixer::stopAllEffects() {
+    m_effects.clear();
+}
+
+bool Mixer::effectPlaying(unsigned id) const {
+    return std::any_of(m_effects.begin(), m_effects.end(),
+                       [id](const Voice& voice) { return voice.id == id && !voice.ended; });
+}
+
+std::size_t Mixer::effectsPlaying() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_effects.begin(), m_effects.end(), [](const Voice& voice) { return !voice.ended; }));
+}
+
+void Mixer::setEffectsVolume(float volume) {
+    m_effectsVolume = clampVolume(volume);
+}
+
+void Mixer::add(Voice& voice, float* out, std::size_t frames, float gain) const noexcept {
+    const std::size_t channels = static_cast<std::size_t>(m_format.channels);
+    const std::size_t length = voice.sound->frames();
+    const float* source = voice.sound->samples.data();
+    std::size_t done = 0;
+    while (done < frames) {
+        if (voice.position >= length) {
+            if (!voice.loop) {
+                break;
+            }
+            voice.position = 0;
+        }
+        const std::size_t run = std::min(frames - done, length - voice.position);
+        // A muted voice still moves on, so turning the volume up later resumes in time.
+        if (gain > 0.0f) {
+            const float* from = source + voice.position * channels;
+            float* to = out + done * channels;
+            for (std::size_t i = 0; i < run * channels; ++i) {
+                to[i] += gain * from[i];
+            }
+        }
+        done += run;
+        voice.position += run;
+    }
+    // Flagged as soon as the last frame has sounded, so the game sees the effect end on time.
+    voice.ended = !voice.loop && voice.position >= length;
+}
+
+void Mixer::mix(float* out, std::size_t frames) noexcept {
+    const std::size_t samples = frames * static_cast<std::size_t>(m_format.channels);
+    std::fill(out, out + samples, 0.0f);
+    if (m_music.sound && !m_music.ended && !m_musicPaused) {
+        add(m_music, out, frames, m_musicVolume);
+    }
+    for (Voice& voice : m_effects) {
+        if (!voice.ended) {
+            add(voice, out, frames, m_effectsVolume);
+        }
+    }
+    // Several loud sounds at once must saturate, not wrap around when the device turns them into integers.
+    for (std::size_t i = 0; i < samples; ++i) {
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+}
+
+} // namespace snug

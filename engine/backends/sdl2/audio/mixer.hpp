@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace snug {
+
+// A volume limited to 0..1; NaN counts as silence.
+[[nodiscard]] float clampVolume(float volume);
+
+// The mixing core of the audio player: one music track and a set of effects, pulled as interleaved float
+// frames. It knows nothing of SDL, so tests can pull samples deterministically. Not thread-safe: the owner
+// serialises every call (the SDL player holds the audio device lock). mix() neither allocates nor frees:
+// a voice that ends there is only flagged, and its sound is let go by the owner's next call.
+class Mixer {
+public:
+    // How many effects sound at once; a new one past that replaces the oldest one-shot effect.
+    static constexpr std::size_t kMaxEffects = 32;
+
+    // Every sound played must have `format`: the one the decoder was asked for.
+    explicit Mixer(PcmFormat format);
+
+    [[nodiscard]] const PcmFormat& format() const { return m_format; }
+
+    // Plays `sound` from its start as the music, replacing any, unpaused. The mixer shares the sound
+    // until the music stops or ends. A null sound, or one of another format, just stops the music.
+    void playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop);
+    void stopMusic();
+    // Holds the music where it is; resumeMusic carries on from there. Both ignore a missing track.
+    void pauseMusic();
+    void resumeMusic();
+    // A track is loaded and has not ended (a paused track counts).
+    [[nodiscard]] bool musicPlaying() const;
+    [[nodiscard]] bool musicPaused() const;
+    // Applies to the music from the next mixed frame on.
+    void setMusicVolume(float volume);
+    [[nodiscard]] float musicVolume() const { return m_musicVolume; }
+
+    // Starts `sound` as an effect and returns its id: never 0 and unique within the process. A sound that
+    // cannot play (null, empty or of another format) still gets an id, which is simply never playing.
+    unsigned playEffect(std::shared_ptr<const PcmBuffer> sound, bool loop);
+    // Ignores an id that is not playing.
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    [[nodiscard]] bool effectPlaying(unsigned id) const;
+    [[nodiscard]] std::size_t effectsPlaying() const;
+    // Applies to every effect, playing or future, from the next mixed frame on.
+    void setEffectsVolume(float volume);
+    [[nodiscard]] float effectsVolume() const { return m_effectsVolume; }
+
+    // Overwrites `out` (frames x channels floats) with the next `frames` frames of the mix, clipped to
+    // -1..1. Called from the audio thread.
+    void mix(float* out, std::size_t frames) noexcept;
+
+private:
+    struct Voice {
+        std::shared_ptr<const PcmBuffer> sound;
+        std::size_t position = 0; // the next frame to play
+        unsigned id = 0;
+        bool loop = false;
+        bool ended = false;
+    };
+
+    [[nodiscard]] bool playable(const PcmBuffer* sound) const;
+    void releaseEnded();
+    void add(Voice& voice, float* out, std::size_t frames, float gain) const noexcept;
+
+    PcmFormat m_format;
+    Voice m_music;
+    bool m_musicPaused = false;
+    float m_musicVolume = 1.0f;
+    std::vector<Voice> m_effects; // oldest first
+    float m_effectsVolume = 1.0f;
+};
+
+} // namespace snug

@@ -1,0 +1,194 @@
+#include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
+
+#include "engine/log.hpp"
+
+#include <SDL.h>
+
+namespace snug {
+
+// Serialises the game thread with the audio callback, which SDL runs under the same device lock.
+// Silent, there is no audio thread and nothing to lock.
+class SdlAudioPlayer::Lock {
+public:
+    explicit Lock(const SdlAudioPlayer& player) : m_device(player.m_device) {
+        if (m_device != 0) {
+            SDL_LockAudioDevice(m_device);
+        }
+    }
+    ~Lock() {
+        if (m_device != 0) {
+            SDL_UnlockAudioDevice(m_device);
+        }
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    SDL_AudioDeviceID m_device;
+};
+
+SdlAudioPlayer::SdlAudioPlayer(const SdlAudioConfig& config) : m_format{config.sampleRate, config.channels} {
+    const bool open = start(config);
+    m_cache.emplace(m_format);
+    m_mixer.emplace(m_format);
+    if (open) {
+        log("audio: SDL driver %s, %d Hz, %d channels", m_driver.c_str(), m_format.sampleRate,
+            m_format.channels);
+        // The device opened paused, so the callback first runs here, with the mixer in place.
+        SDL_PauseAudioDevice(m_device, 0);
+    }
+}
+
+SdlAudioPlayer::~SdlAudioPlayer() {
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device); // waits for the audio thread to finish
+    }
+    stopSubsystem();
+}
+
+bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        m_subsystem = true;
+        if (openDevice(config)) {
+            return true;
+        }
+        stopSubsystem();
+    }
+    const std::string reason = SDL_GetError();
+    if (config.fallbackDriver.empty()) {
+        log("audio: no audio device (%s); running silent", reason.c_str());
+        return false;
+    }
+    // The override outranks an SDL_AUDIODRIVER variable that names a driver this machine cannot use.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, config.fallbackDriver.c_str(), SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (started) {
+        m_subsystem = true;
+        if (openDevice(config)) {
+            log("audio: no audio device (%s); using the %s driver", reason.c_str(), m_driver.c_str());
+            return true;
+        }
+        stopSubsystem();
+    }
+    log("audio: no audio device (%s), nor the %s driver (%s); running silent", reason.c_str(),
+        config.fallbackDriver.c_str(), SDL_GetError());
+    return false;
+}
+
+bool SdlAudioPlayer::openDevice(const SdlAudioConfig& config) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = config.sampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = static_cast<Uint8>(config.channels);
+    wanted.samples = static_cast<Uint16>(config.bufferFrames);
+    wanted.callback = &SdlAudioPlayer::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec granted{};
+    // Float samples are kept (SDL converts if the hardware wants integers); rate and channels follow the
+    // device, and the decoder converts every sound to them once, rather than SDL on every callback.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (m_device == 0) {
+        return false;
+    }
+    m_format = PcmFormat{granted.freq, granted.channels};
+    const char* driver = SDL_GetCurrentAudioDriver();
+    m_driver = driver != nullptr ? driver : "";
+    return true;
+}
+
+void SdlAudioPlayer::stopSubsystem() {
+    if (m_subsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_subsystem = false;
+    }
+}
+
+void SdlAudioPlayer::fill(void* self, std::uint8_t* stream, int bytes) {
+    auto* player = static_cast<SdlAudioPlayer*>(self);
+    const auto frameBytes = sizeof(float) * static_cast<std::size_t>(player->m_format.channels);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / frameBytes;
+    player->m_mixer->mix(reinterpret_cast<float*>(stream), frames);
+    player->m_mixedFrames.fetch_add(frames, std::memory_order_relaxed);
+}
+
+// Decoding (the cache) happens before taking the lock, so the audio thread never waits on it.
+
+void SdlAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
+    auto sound = m_cache->get(name);
+    Lock lock(*this);
+    m_mixer->playMusic(std::move(sound), loop);
+}
+
+void SdlAudioPlayer::stopBackgroundMusic() {
+    Lock lock(*this);
+    m_mixer->stopMusic();
+}
+
+void SdlAudioPlayer::pauseBackgroundMusic() {
+    Lock lock(*this);
+    m_mixer->pauseMusic();
+}
+
+void SdlAudioPlayer::resumeBackgroundMusic() {
+    Lock lock(*this);
+    m_mixer->resumeMusic();
+}
+
+void SdlAudioPlayer::setBackgroundMusicVolume(float volume) {
+    Lock lock(*this);
+    m_mixer->setMusicVolume(volume);
+}
+
+float SdlAudioPlayer::backgroundMusicVolume() const {
+    Lock lock(*this);
+    return m_mixer->musicVolume();
+}
+
+unsigned SdlAudioPlayer::playEffect(const std::string& name, bool loop) {
+    auto sound = m_cache->get(name);
+    Lock lock(*this);
+    return m_mixer->playEffect(std::move(sound), loop);
+}
+
+void SdlAudioPlayer::stopEffect(unsigned id) {
+    Lock lock(*this);
+    m_mixer->stopEffect(id);
+}
+
+void SdlAudioPlayer::stopAllEffects() {
+    Lock lock(*this);
+    m_mixer->stopAllEffects();
+}
+
+void SdlAudioPlayer::preloadEffect(const std::string& name) {
+    (void)m_cache->get(name);
+}
+
+void SdlAudioPlayer::setEffectsVolume(float volume) {
+    Lock lock(*this);
+    m_mixer->setEffectsVolume(volume);
+}
+
+float SdlAudioPlayer::effectsVolume() const {
+    Lock lock(*this);
+    return m_mixer->effectsVolume();
+}
+
+bool SdlAudioPlayer::effectPlaying(unsigned id) const {
+    Lock lock(*this);
+    return m_mixer->effectPlaying(id);
+}
+
+bool SdlAudioPlayer::musicPlaying() const {
+    Lock lock(*this);
+    return m_mixer->musicPlaying();
+}
+
+bool SdlAudioPlayer::musicPaused() const {
+    Lock lock(*this);
+    return m_mixer->musicPaused();
+}
+
+} // namespace snug

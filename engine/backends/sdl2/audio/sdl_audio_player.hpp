@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/backends/ffmpeg/sound_cache.hpp"
+#include "engine/backends/sdl2/audio/mixer.hpp"
+#include "engine/services/audio_player.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace snug {
+
+// What the host may ask of the audio device; SDL may grant another rate or channel count.
+struct SdlAudioConfig {
+    int sampleRate = 44100;
+    int channels = 2;
+    int bufferFrames = 1024; // per callback: about 23 ms at 44.1 kHz
+    // Tried when the usual driver has no device (a machine without a sound card); empty for none.
+    std::string fallbackDriver = "dummy";
+};
+
+// The audio player on an SDL2 audio device: our Mixer runs in SDL's audio callback, every public call
+// comes from the game thread. Start-up never fails: without a device it uses the fallback driver, and
+// without that it runs silent while still tracking music, effects and volumes. It starts SDL's audio
+// subsystem for itself (SDL counts the users), so create it before SDL_Quit and destroy it first.
+// Sounds are decoded on the game thread on first use (or at preload) and cached for the player's life.
+class SdlAudioPlayer final : public AudioPlayer {
+public:
+    explicit SdlAudioPlayer(const SdlAudioConfig& config = {});
+    ~SdlAudioPlayer() override;
+    SdlAudioPlayer(const SdlAudioPlayer&) = delete;
+    SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
+
+    void playBackgroundMusic(const std::string& name, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void setBackgroundMusicVolume(float volume) override;
+    [[nodiscard]] float backgroundMusicVolume() const override;
+
+    unsigned playEffect(const std::string& name, bool loop) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void preloadEffect(const std::string& name) override;
+    void setEffectsVolume(float volume) override;
+    [[nodiscard]] float effectsVolume() const override;
+
+    // The SDL audio driver in use ("pulseaudio", "dummy", ...), empty when running silent.
+    [[nodiscard]] const std::string& driver() const { return m_driver; }
+    // The rate and channels everything is decoded to: the device's.
+    [[nodiscard]] const PcmFormat& format() const { return m_format; }
+    // Frames the audio thread has mixed since start-up; stays 0 when silent.
+    [[nodiscard]] std::uint64_t mixedFrames() const { return m_mixedFrames.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool effectPlaying(unsigned id) const;
+    [[nodiscard]] bool musicPlaying() const;
+    [[nodiscard]] bool musicPaused() const;
+
+private:
+    class Lock;
+
+    bool start(const SdlAudioConfig& config);
+    bool openDevice(const SdlAudioConfig& config);
+    void stopSubsystem();
+    static void fill(void* self, std::uint8_t* stream, int bytes);
+
+    std::uint32_t m_device = 0; // 0 when silent
+    bool m_subsystem = false;
+    std::string m_driver;
+    PcmFormat m_format;
+    std::optional<SoundCache> m_cache;
+    std::optional<Mixer> m_mixer;
+    std::atomic<std::uint64_t> m_mixedFrames{0};
+};
+
+} // namespace snug
