@@ -1,0 +1,75 @@
+#include "game/frame/google_analytics.hpp"
+
+#include <cstdio>
+
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "engine/services/http_client.hpp"
+#include "game/frame/analytics_settings.hpp"
+
+AnalyticsSettings& analyticsSettings() {
+    static AnalyticsSettings settings;
+    return settings;
+}
+
+GoogleAnalytics::GoogleAnalytics() { createActor(); }
+
+std::shared_ptr<snug::Scene> GoogleAnalytics::scene() {
+    auto scene = snug::Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
+    const AnalyticsSettings& s = analyticsSettings();
+    const snug::Size win = snug::Director::instance().winSize();
+    const std::string resolution =
+        std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
+    return s.endpoint + "/collect?v=1&ul=en-us&t=appview&sr=" + resolution + "&an=" + s.appName +
+           "&a=448166238&tid=" + s.trackingId + "&aid=" + s.applicationId + "&cid=" + s.appName + s.trackingId +
+           "&_u=.sB&av=" + s.appVersion + "&_v=ma1b3&cd=" + screenName + "&qt=2500&z=185";
+}
+
+void GoogleAnalytics::call_google_analytics(const char* screenName) {
+    const std::string name = screenName ? screenName : "";
+    if (analyticsSettings().endpoint.empty()) {
+        snug::log("analytics: no endpoint set, screen hit \"%s\" not sent", name.c_str());
+        return;
+    }
+    auto request = std::make_shared<snug::HttpRequest>();
+    request->type = snug::HttpRequest::Type::Get;
+    request->url = hitUrl(name);
+    request->tag = "POST test1";
+    request->target = shared_from_this();
+    request->callback = [](snug::Node* target, snug::HttpResponse* response) {
+        static_cast<GoogleAnalytics*>(target)->onHttpRequestCompleted(target, response);
+    };
+    snug::Director::instance().http().send(std::move(request));
+}
+
+void GoogleAnalytics::onHttpRequestCompleted(snug::Node*, snug::HttpResponse* response) {
+    if (!response || !response->request) {
+        return;
+    }
+    const std::string& tag = response->request->tag;
+    if (!tag.empty()) {
+        snug::log("%s completed", tag.c_str());
+    }
+    char status[64];
+    // Bounded: a long tag is cut, never written past the buffer.
+    std::snprintf(status, sizeof status, "HTTP Status Code: %ld, tag = %s", response->responseCode, tag.c_str());
+    snug::log("response code: %ld", response->responseCode);
+    snug::log("response code: %s", status);
+    if (response->responseCode == 200) {
+        snug::log("Success. Thank You");
+    }
+    if (!response->succeeded) {
+        snug::log("response failed");
+        snug::log("error buffer: %s", response->errorBuffer.c_str());
+        return;
+    }
+    std::fputs("Http Test, dump data: ", stdout);
+    std::fwrite(response->data.data(), 1, response->data.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,37 @@
+#include "game/frame/scene_layer.hpp"
+
+#include <cmath>
+
+#include "engine/actions.hpp"
+#include "engine/director.hpp"
+#include "game/frame/game_state.hpp"
+
+void SceneLayer::ScaleMyView_Init() {
+    setAnchorPoint({0.5f, 1.0f});
+    // A negative request flips the scene upside down here while the animated path takes the absolute
+    // value. The host never sends one; the flip is kept because it is what this step has always done.
+    setScaleY(ScalePixels.load(std::memory_order_relaxed) / 100.0f);
+    IsScaleWithAnimation.store(false, std::memory_order_relaxed);
+}
+
+void SceneLayer::ScaleMyView() {
+    if (!IsScaleWithAnimation.load(std::memory_order_acquire)) {
+        return;
+    }
+    setAnchorPoint({0.5f, 1.0f});
+    // Truncated to an int and made positive; in double, so no request can overflow the conversion.
+    const double percent = std::fabs(std::trunc(static_cast<double>(ScalePixels.load(std::memory_order_relaxed))));
+    runAction(snug::ScaleTo::create(0.5, 1.0f, static_cast<float>(percent) / 100.0f));
+    IsScaleWithAnimation.store(false, std::memory_order_relaxed);
+}
+
+void SceneLayer::scheduleScaleMyView() {
+    schedule([this](float) { ScaleMyView(); }, 0, "ScaleMyView");
+}
+
+snug::Vec2 SceneLayer::touchPointGL(const snug::TouchSet& touches) {
+    if (touches.empty()) {
+        return {};
+    }
+    return snug::Director::instance().convertToGL(touches.front()->locationInView());
+}

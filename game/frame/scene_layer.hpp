@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/layer.hpp"
+
+// The base of the nine scene layers: the host view squeeze, shared by all of them, and the small
+// helpers every scene's touch handlers use.
+class SceneLayer : public snug::Layer {
+public:
+    // At build: anchor at the top centre, vertical scale ScalePixels / 100 (sign kept), no animation due.
+    void ScaleMyView_Init();
+    // Every frame: animates a pending host request to |ScalePixels| / 100 over 0.5 s.
+    void ScaleMyView();
+
+protected:
+    // The build's last step: runs ScaleMyView every frame for the life of the scene.
+    void scheduleScaleMyView();
+    // One touch of the set, in GL (window) coordinates; (0, 0) for an empty set.
+    static snug::Vec2 touchPointGL(const snug::TouchSet& touches);
+
+    // A scene holding one freshly built layer of type T, or nullptr when T's init() fails.
+    template <class T>
+    static std::shared_ptr<snug::Scene> makeScene() {
+        auto scene = snug::Scene::create();
+        auto layer = std::make_shared<T>();
+        if (!layer->init()) {
+            return nullptr;
+        }
+        scene->addChild(layer);
+        return scene;
+    }
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+
+#include "game/frame/scene_layer.hpp"
+
+class SplashActivity : public SceneLayer {
+public:
+    static std::shared_ptr<snug::Scene> scene();
+    bool init();
+};
