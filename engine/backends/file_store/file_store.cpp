@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 #include <unistd.h>
 #include <utility>
@@ -81,34 +80,19 @@ void FileStore::load() {
         return;
     }
     std::ifstream file(m_path, std::ios::binary);
-    std::istringstream content(std::string(std::istreambuf_iterator<char>(file), {}));
+    const std::string content{std::istreambuf_iterator<char>(file), {}};
     if (!file.is_open() || file.bad()) {
         log("store: cannot read %s: %s; starting with no settings", m_path.c_str(), std::strerror(errno));
         return;
     }
-
-    std::map<std::string, bool> values;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(content, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const auto equals = line.find('=');
-        const std::string key = line.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        if (equals == std::string::npos || !isValidKey(key) || (value != "true" && value != "false")) {
-            log("store: %s is corrupt at line %d; starting with no settings", m_path.c_str(), lineNumber);
-            return;
-        }
-        values[key] = value == "true";
+    int badLine = 0;
+    auto values = parse(content, &badLine);
+    if (!values) {
+        log("store: %s is corrupt at line %d; starting with no settings", m_path.c_str(), badLine);
+        return;
     }
     std::lock_guard lock(m_mutex);
-    m_values = std::move(values);
+    m_values = std::move(*values);
 }
 
 void FileStore::setBool(const std::string& key, bool value) {
@@ -173,6 +157,35 @@ bool FileStore::flush() {
     }
     syncFolder(folder);
     return true;
+}
+
+std::optional<std::map<std::string, bool>> FileStore::parse(std::string_view text, int* badLine) {
+    std::map<std::string, bool> values;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto equals = line.find('=');
+        const std::string key{line.substr(0, equals)};
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : line.substr(equals + 1);
+        if (equals == std::string_view::npos || !isValidKey(key) || (value != "true" && value != "false")) {
+            if (badLine) {
+                *badLine = lineNumber;
+            }
+            return std::nullopt;
+        }
+        values[key] = value == "true";
+    }
+    return values;
 }
 
 } // namespace snug

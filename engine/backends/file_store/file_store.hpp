@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace snug {
 
@@ -36,6 +38,9 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
     // True when the key may be stored.
     [[nodiscard]] static bool isValidKey(const std::string& key);
+    // The settings in a file's text, or nothing when any line is bad (its number goes to `badLine`).
+    [[nodiscard]] static std::optional<std::map<std::string, bool>> parse(std::string_view text,
+                                                                          int* badLine = nullptr);
 
 private:
     void load();
