@@ -1,6 +1,9 @@
 #include "engine/backends/stb/image_decoder.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -32,20 +35,67 @@ std::optional<DecodedImage> adopt(stbi_uc* pixels, int w, int h) {
     return image;
 }
 
-bool sane(int w, int h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
+bool sane(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+}
+
+// The stb_image Debian ships (2.27) writes past a Huffman table that declares more than 256 codes. Such
+// a table is corrupt anyway, so a JPEG holding one is refused before stb sees it. Rather than follow the
+// decoder's own path through the file, every place a table could be read from is checked: each FF C4
+// (in entropy-coded data 0xFF is always followed by 0 or a marker, so this finds every real table).
+bool jpegTablesAreSane(std::span<const std::uint8_t> b) {
+    // What the decoder takes for a JPEG: 0xFF, any number of fill bytes 0xFF, then the start marker.
+    std::size_t first = 0;
+    while (first < b.size() && b[first] == 0xFF) {
+        ++first;
+    }
+    if (first == 0 || first >= b.size() || b[first] != 0xD8) {
+        return true;
+    }
+    // Bytes past the end of the data read as zero, as they do in the decoder.
+    const auto byteAt = [&b](std::size_t i) -> std::size_t { return i < b.size() ? b[i] : 0; };
+    for (std::size_t at = first; at + 1 < b.size(); ++at) {
+        if (b[at] != 0xFF || b[at + 1] != 0xC4) {
+            continue;
+        }
+        // Tables follow one another until the segment's length is used up.
+        std::size_t table = at + 4;
+        for (long left = static_cast<long>((byteAt(at + 2) << 8) | byteAt(at + 3)) - 2; left > 0;) {
+            std::size_t codes = 0;
+            for (std::size_t i = 1; i <= 16; ++i) {
+                codes += byteAt(table + i);
+            }
+            if (codes > 256) {
+                return false;
+            }
+            table += 17 + codes;
+            left -= static_cast<long>(17 + codes);
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 } // namespace
 
 std::optional<DecodedImage> decodeImageFile(const std::string& path) {
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels) || !sane(w, h)) {
-        return std::nullopt;
-    }
-    return adopt(stbi_load(path.c_str(), &w, &h, &channels, 4), w, h);
+    const auto bytes = readFile(path);
+    return bytes ? decodeImageMemory(*bytes) : std::nullopt;
 }
 
 std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !jpegTablesAreSane(bytes)) {
         return std::nullopt;
     }
     const auto length = static_cast<int>(bytes.size());
@@ -57,8 +107,14 @@ std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> byte
 }
 
 std::optional<ImageSize> probeImageFile(const std::string& path) {
+    const auto bytes = readFile(path);
+    if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX) ||
+        !jpegTablesAreSane(*bytes)) {
+        return std::nullopt;
+    }
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels) || !sane(w, h)) {
+    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels) ||
+        !sane(w, h)) {
         return std::nullopt;
     }
     return ImageSize{w, h};

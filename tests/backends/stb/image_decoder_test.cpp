@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/backends/stb/image_decoder.hpp"
+#include "tests/support/png_fixture.hpp"
+
+namespace snug {
+namespace {
+
+std::vector<std::uint8_t> jpegWithHuffmanTable(int codes) {
+    std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xC4};
+    const int length = 2 + 17 + codes;
+    bytes.push_back(static_cast<std::uint8_t>(length >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(length & 0xFF));
+    bytes.push_back(0x00); // DC table 0
+    int left = codes;
+    for (int i = 0; i < 16; ++i) {
+        const int n = std::min(left, 255);
+        bytes.push_back(static_cast<std::uint8_t>(n));
+        left -= n;
+    }
+    bytes.insert(bytes.end(), static_cast<std::size_t>(codes), 0x01);
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+TEST(ImageDecoder, RefusesAJpegWhoseHuffmanTableDeclaresTooManyCodes) {
+    // Such a table made the decoder write past its buffer; it must be refused, in memory and on disk.
+    const auto hostile = jpegWithHuffmanTable(300);
+    EXPECT_FALSE(decodeImageMemory(hostile));
+    testing::PictureFolder folder;
+    const std::string name = folder.raw("hostile.jpg", std::string(hostile.begin(), hostile.end()));
+    EXPECT_FALSE(decodeImageFile((folder.path() / name).string()));
+    EXPECT_FALSE(probeImageFile((folder.path() / name).string()));
+    auto filled = hostile; // the decoder also takes a JPEG behind fill bytes
+    filled.insert(filled.begin(), 3, 0xFF);
+    EXPECT_FALSE(decodeImageMemory(filled));
+}
+
+TEST(ImageDecoder, RefusesATruncatedHuffmanTableThatWouldReadAsTooManyCodes) {
+    // The segment claims more bytes than the file has; the decoder reads the missing ones as zero, and
+    // the counts it did get already add up to more than 256.
+    std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x4C, 0x00, 0x02};
+    bytes.insert(bytes.end(), 15, 0x00);
+    bytes.insert(bytes.end(), {0x00, 0x00});             // the first table's two values
+    bytes.insert(bytes.end(), {0x00, 0x7F, 0xFF, 0xD9}); // a second table, cut short
+    EXPECT_FALSE(decodeImageMemory(bytes));
+}
+
+TEST(ImageDecoder, DecodesAPngAndReadsItsSizeFromTheHeader) {
+    testing::PictureFolder folder;
+    const auto path = (folder.path() / folder.solid("a.png", 7, 3, {10, 20, 30, 40})).string();
+    const auto size = probeImageFile(path);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 7);
+    EXPECT_EQ(size->height, 3);
+    const auto image = decodeImageFile(path);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->rgba.size(), 7u * 3u * 4u);
+    EXPECT_EQ(image->rgba[0], 10);
+    EXPECT_EQ(image->rgba[3], 40) << "alpha stays straight";
+}
+
+TEST(ImageDecoder, MissingEmptyAndGarbageFilesGiveNothing) {
+    testing::PictureFolder folder;
+    EXPECT_FALSE(decodeImageFile((folder.path() / "none.png").string()));
+    EXPECT_FALSE(probeImageFile((folder.path() / folder.raw("empty.png", "")).string()));
+    EXPECT_FALSE(decodeImageFile((folder.path() / folder.raw("text.png", "hello, not a picture")).string()));
+    const std::vector<std::uint8_t> none;
+    EXPECT_FALSE(decodeImageMemory(none));
+}
+
+} // namespace
+} // namespace snug
