@@ -10,6 +10,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   python3 python3-cairo
   openjdk-17-jdk-headless
+  libsfml-dev
   xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -75,13 +75,41 @@ bool jpegTablesAreSane(std::span<const std::uint8_t> b) {
     return true;
 }
 
+// The same stb copies a chunk into a buffer it has not allocated yet when the first image-data chunk of
+// a PNG is empty (a zero-length copy to a null pointer, undefined behaviour). Such a file is refused.
+bool pngChunksAreSane(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) {
+        return true;
+    }
+    for (std::size_t at = 8; at + 8 <= b.size();) {
+        const std::size_t length = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
+                                   (std::size_t{b[at + 2]} << 8) | std::size_t{b[at + 3]};
+        const bool idat = b[at + 4] == 'I' && b[at + 5] == 'D' && b[at + 6] == 'A' && b[at + 7] == 'T';
+        if (idat) {
+            return length != 0; // only the first image-data chunk matters
+        }
+        at += 12 + length; // length, type, data, checksum
+    }
+    return true;
+}
+
+// Files bigger than this are no picture of ours.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Only regular files: reading a folder through a stream throws instead of failing.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    if (file.bad()) {
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileBytes) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         return std::nullopt;
     }
     return bytes;
@@ -95,7 +123,8 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path) {
 }
 
 std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !jpegTablesAreSane(bytes)) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !jpegTablesAreSane(bytes) ||
+        !pngChunksAreSane(bytes)) {
         return std::nullopt;
     }
     const auto length = static_cast<int>(bytes.size());
@@ -109,7 +138,7 @@ std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> byte
 std::optional<ImageSize> probeImageFile(const std::string& path) {
     const auto bytes = readFile(path);
     if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX) ||
-        !jpegTablesAreSane(*bytes)) {
+        !jpegTablesAreSane(*bytes) || !pngChunksAreSane(*bytes)) {
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;

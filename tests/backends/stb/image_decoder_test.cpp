@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "engine/backends/stb/image_decoder.hpp"
 #include "tests/support/png_fixture.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {
@@ -48,6 +47,16 @@ TEST(ImageDecoder, RefusesATruncatedHuffmanTableThatWouldReadAsTooManyCodes) {
     EXPECT_FALSE(decodeImageMemory(bytes));
 }
 
+TEST(ImageDecoder, RefusesAPngWhoseFirstImageDataChunkIsEmpty) {
+    // The decoder would copy that empty chunk into a buffer it has not allocated yet.
+    const std::vector<std::uint8_t> bytes{
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x44, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x60, 0x00, 0x02, 0x44, 0x00, 0x05, 0x00,
+        0x01, 0x7A, 0x5E, 0xAB, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    EXPECT_FALSE(decodeImageMemory(bytes));
+}
+
 TEST(ImageDecoder, DecodesAPngAndReadsItsSizeFromTheHeader) {
     testing::PictureFolder folder;
     const auto path = (folder.path() / folder.solid("a.png", 7, 3, {10, 20, 30, 40})).string();
@@ -67,6 +76,8 @@ TEST(ImageDecoder, MissingEmptyAndGarbageFilesGiveNothing) {
     EXPECT_FALSE(decodeImageFile((folder.path() / "none.png").string()));
     EXPECT_FALSE(probeImageFile((folder.path() / folder.raw("empty.png", "")).string()));
     EXPECT_FALSE(decodeImageFile((folder.path() / folder.raw("text.png", "hello, not a picture")).string()));
+    EXPECT_FALSE(decodeImageFile(folder.path().string())) << "a folder is no picture";
+    EXPECT_FALSE(probeImageFile(folder.path().string()));
     const std::vector<std::uint8_t> none;
     EXPECT_FALSE(decodeImageMemory(none));
 }

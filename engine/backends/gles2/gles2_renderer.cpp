@@ -1,0 +1,332 @@
+#include "engine/backends/gles2/gles2_renderer.hpp"
+
+#include "engine/backends/stb/image_decoder.hpp"
+#include "engine/log.hpp"
+
+#include <GLES2/gl2.h>
+#include <algorithm>
+
+namespace snug {
+
+Gles2Renderer::Gles2Renderer() {
+    // Until the host says otherwise, the window is whatever the context's first surface was.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_windowWidth = viewport[2];
+    m_windowHeight = viewport[3];
+    buildContextObjects();
+    resolveTarget();
+}
+
+Gles2Renderer::~Gles2Renderer() {
+    if (!m_live) {
+        return;
+    }
+    for (const auto& [handle, record] : m_records) {
+        destroyGlObjects(record.gl);
+    }
+    destroyGlObjects(m_windowObjects);
+    destroyGlObjects({m_white, 0});
+    m_stream.destroy();
+    m_program.destroy();
+}
+
+// --- context objects ------------------------------------------------------------------------------
+
+void Gles2Renderer::buildContextObjects() {
+    m_ready = m_program.build() && m_stream.build();
+    if (!m_ready) {
+        log("gles2: the context refused the quad program or its buffers; nothing will be drawn");
+    }
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    m_white = createGlTexture(1, 1, white);
+    m_cache.forget();
+    applyFixedState();
+}
+
+void Gles2Renderer::applyFixedState() {
+    if (!m_ready) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    m_cache.useProgram(m_program.id());
+    m_stream.bind();
+    m_transformDirty = true;
+}
+
+void Gles2Renderer::uploadFromFile(Record& record) {
+    if (auto image = decodeImageFile(record.path)) {
+        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+        return;
+    }
+    // The handle must stay drawable: an invisible picture of the old size stands in.
+    log("gles2: %s cannot be reloaded after a context loss; it stays transparent", record.path.c_str());
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
+    record.gl.texture = createGlTexture(record.width, record.height, clear.data());
+}
+
+void Gles2Renderer::rebuildOffscreenWindow() {
+    if (!m_live) {
+        return;
+    }
+    destroyGlObjects(m_windowObjects);
+    m_windowObjects = {};
+    if (m_windowWidth > 0 && m_windowHeight > 0) {
+        m_windowObjects = createGlRenderTarget(m_windowWidth, m_windowHeight);
+    }
+    m_cache.forget();
+    applyFixedState();
+}
+
+// --- window ---------------------------------------------------------------------------------------
+
+void Gles2Renderer::setWindowPixelSize(int width, int height) {
+    if (m_offscreenWindow && m_live) {
+        destroyGlObjects(m_windowObjects);
+        m_cache.forget();
+        applyFixedState();
+    }
+    m_windowObjects = {};
+    m_offscreenWindow = false;
+    m_windowWidth = std::max(width, 0);
+    m_windowHeight = std::max(height, 0);
+    resolveTarget();
+}
+
+void Gles2Renderer::useOffscreenWindow(int width, int height) {
+    m_offscreenWindow = true;
+    m_windowWidth = std::max(width, 0);
+    m_windowHeight = std::max(height, 0);
+    rebuildOffscreenWindow();
+    resolveTarget();
+}
+
+// --- textures and targets -------------------------------------------------------------------------
+
+TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
+    auto image = decodeImageFile(path);
+    if (!image) {
+        log("gles2: cannot load picture %s", path.c_str());
+        return {};
+    }
+    Record record{path, image->width, image->height, {}};
+    if (m_live) {
+        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+        m_cache.forget();
+        applyFixedState();
+        if (!record.gl.texture) {
+            return {};
+        }
+    }
+    const TextureHandle handle = m_nextHandle++;
+    m_records.emplace(handle, std::move(record));
+    return {handle, image->width, image->height};
+}
+
+TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    Record record{{}, width, height, {}};
+    if (m_live) {
+        record.gl = createGlRenderTarget(width, height);
+        m_cache.forget();
+        applyFixedState();
+        if (!record.gl.framebuffer) {
+            return {};
+        }
+    }
+    const TextureHandle handle = m_nextHandle++;
+    m_records.emplace(handle, std::move(record));
+    return {handle, width, height};
+}
+
+void Gles2Renderer::releaseTexture(TextureHandle handle) {
+    const auto it = m_records.find(handle);
+    if (it == m_records.end()) {
+        return;
+    }
+    if (m_live) {
+        destroyGlObjects(it->second.gl);
+        m_cache.forgetTexture(it->second.gl.texture);
+        m_cache.forgetFramebuffer(it->second.gl.framebuffer);
+    }
+    m_records.erase(it);
+    if (m_target == handle) {
+        resolveTarget();
+    }
+}
+
+// --- drawing --------------------------------------------------------------------------------------
+
+void Gles2Renderer::bindTarget(TextureHandle target, float width, float height) {
+    m_target = target;
+    m_unitsWidth = width > 0 ? width : 1;
+    m_unitsHeight = height > 0 ? height : 1;
+    m_transformDirty = true;
+    resolveTarget();
+}
+
+void Gles2Renderer::resolveTarget() {
+    m_targetFramebuffer = 0;
+    m_targetPixelWidth = 0;
+    m_targetPixelHeight = 0;
+    if (m_target == 0) {
+        m_targetFramebuffer = m_offscreenWindow ? m_windowObjects.framebuffer : 0;
+        m_targetPixelWidth = m_windowWidth;
+        m_targetPixelHeight = m_windowHeight;
+        return;
+    }
+    const auto it = m_records.find(m_target);
+    if (it == m_records.end() || !it->second.isTarget()) {
+        // Draws meant for a target that is gone must not land on the window: they are dropped.
+        if (m_reportedHandles.insert(m_target).second) {
+            log("gles2: %u is not a render target; drawing into it is skipped", m_target);
+        }
+        return;
+    }
+    m_targetFramebuffer = it->second.gl.framebuffer;
+    m_targetPixelWidth = it->second.width;
+    m_targetPixelHeight = it->second.height;
+}
+
+void Gles2Renderer::applyTarget() {
+    m_cache.bindFramebuffer(m_targetFramebuffer);
+    m_cache.viewport(m_targetPixelWidth, m_targetPixelHeight);
+    if (m_transformDirty) {
+        m_cache.useProgram(m_program.id());
+        m_program.setTransform(2.0f / m_unitsWidth, 2.0f / m_unitsHeight, -1.0f, -1.0f);
+        m_transformDirty = false;
+    }
+}
+
+void Gles2Renderer::clear(Color4F color) {
+    if (!ok() || m_targetPixelWidth <= 0 || m_targetPixelHeight <= 0) {
+        return;
+    }
+    applyTarget();
+    // glClear obeys the colour mask; a clear must reach every channel whatever the last draw masked.
+    m_cache.colorMask({});
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quads) {
+    if (quads.empty() || !ok() || m_targetPixelWidth <= 0 || m_targetPixelHeight <= 0) {
+        return;
+    }
+    unsigned texture = m_white;
+    if (state.texture != 0) {
+        const auto it = m_records.find(state.texture);
+        if (it == m_records.end()) {
+            if (m_reportedHandles.insert(state.texture).second) {
+                log("gles2: texture %u is unknown or released; its quads are skipped", state.texture);
+            }
+            return;
+        }
+        texture = it->second.gl.texture;
+    }
+    applyTarget();
+    m_cache.useProgram(m_program.id());
+    m_cache.bindTexture(texture);
+    m_cache.blendFunc(state.blend);
+    m_cache.colorMask(state.mask);
+    for (std::size_t first = 0; first < quads.size(); first += QuadStream::kMaxQuads) {
+        m_stream.draw(quads.subspan(first, std::min(QuadStream::kMaxQuads, quads.size() - first)));
+        ++m_drawCalls;
+    }
+}
+
+void Gles2Renderer::beginFrame() {
+    m_drawCalls = 0;
+    if (!ok()) {
+        return;
+    }
+    // A host (or a library it uses) may have called GL since the last frame.
+    m_cache.forget();
+    applyFixedState();
+}
+
+void Gles2Renderer::endFrame() {
+    if (m_live && m_present) {
+        m_present();
+    }
+}
+
+std::vector<std::uint8_t> Gles2Renderer::readPixels(TextureHandle target, int x, int y, int width,
+                                                    int height) {
+    if (!ok() || x < 0 || y < 0 || width <= 0 || height <= 0) {
+        return {};
+    }
+    unsigned framebuffer = 0;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    if (target == 0) {
+        framebuffer = m_offscreenWindow ? m_windowObjects.framebuffer : 0;
+        targetWidth = m_windowWidth;
+        targetHeight = m_windowHeight;
+    } else {
+        const auto it = m_records.find(target);
+        if (it == m_records.end() || !it->second.isTarget()) {
+            return {};
+        }
+        framebuffer = it->second.gl.framebuffer;
+        targetWidth = it->second.width;
+        targetHeight = it->second.height;
+    }
+    if (x + width > targetWidth || y + height > targetHeight) {
+        return {};
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // The next draw rebinds its own target through the cache.
+    m_cache.bindFramebuffer(framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// --- context loss ---------------------------------------------------------------------------------
+
+void Gles2Renderer::contextLost() {
+    m_live = false;
+    m_ready = false;
+    for (auto& [handle, record] : m_records) {
+        record.gl = {};
+    }
+    m_windowObjects = {};
+    m_white = 0;
+    m_program.forget();
+    m_stream.forget();
+    m_cache.forget();
+    m_targetFramebuffer = 0;
+}
+
+void Gles2Renderer::contextRestored() {
+    // Without a loss first, the old names belong to a context that is gone or about to go: drop them.
+    if (m_live) {
+        contextLost();
+    }
+    m_live = true;
+    buildContextObjects();
+    for (auto& [handle, record] : m_records) {
+        if (record.isTarget()) {
+            record.gl = createGlRenderTarget(record.width, record.height);
+        } else {
+            uploadFromFile(record);
+        }
+    }
+    if (m_offscreenWindow) {
+        rebuildOffscreenWindow();
+    }
+    m_cache.forget();
+    applyFixedState();
+    resolveTarget();
+}
+
+} // namespace snug

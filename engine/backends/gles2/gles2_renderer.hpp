@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/backends/gles2/gl_state_cache.hpp"
+#include "engine/backends/gles2/gl_texture_objects.hpp"
+#include "engine/backends/gles2/quad_program.hpp"
+#include "engine/backends/gles2/quad_stream.hpp"
+#include "engine/services/renderer.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace snug {
+
+// The renderer on OpenGL ES 2 (or a desktop context offering the GLES2 subset).
+//
+// Construct and destroy it with its context current on the calling thread; every call runs on that
+// thread. Textures hold straight alpha, exactly as decoded; DrawState blend factors apply to colour
+// and alpha alike. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
+// QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
+// contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
+class Gles2Renderer final : public Renderer {
+public:
+    // Builds the shader and buffers in the current context; check ok().
+    Gles2Renderer();
+    ~Gles2Renderer() override;
+    Gles2Renderer(const Gles2Renderer&) = delete;
+    Gles2Renderer& operator=(const Gles2Renderer&) = delete;
+
+    // False when the context refused the shader or buffers; drawing is then skipped.
+    [[nodiscard]] bool ok() const { return m_live && m_ready; }
+
+    // The pixel size of the host's default framebuffer, which is the window. Call on every resize.
+    void setWindowPixelSize(int width, int height);
+    // Without a window (headless), the window becomes an offscreen RGBA8 framebuffer of this size that
+    // the renderer owns and rebuilds after a context loss. readPixels(0, ...) reads it.
+    void useOffscreenWindow(int width, int height);
+    // Called by endFrame to show the frame, e.g. SDL_GL_SwapWindow; none headless.
+    void setPresent(std::function<void()> present) { m_present = std::move(present); }
+
+    TextureInfo loadTexture(const std::string& path) override;
+    void releaseTexture(TextureHandle handle) override;
+    TextureInfo createRenderTarget(int width, int height) override;
+
+    void bindTarget(TextureHandle target, float width, float height) override;
+    void clear(Color4F color) override;
+    void drawQuads(const DrawState& state, std::span<const Quad> quads) override;
+
+    void beginFrame() override;
+    void endFrame() override;
+
+    // Only the window and render targets can be read; an unknown handle or a rectangle that leaves
+    // the target gives an empty vector.
+    std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) override;
+
+    void contextLost() override;
+    void contextRestored() override;
+
+    [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
+
+private:
+    // What stands behind a handle, enough to rebuild it in a new context.
+    struct Record {
+        std::string path; // empty for a render target
+        int width = 0;
+        int height = 0;
+        GlTextureObjects gl;
+        [[nodiscard]] bool isTarget() const { return path.empty(); }
+    };
+
+    void buildContextObjects();
+    void uploadFromFile(Record& record);
+    void rebuildOffscreenWindow();
+    void applyFixedState();
+    void applyTarget();
+    void resolveTarget();
+
+    bool m_live = true;
+    bool m_ready = false;
+    QuadProgram m_program;
+    QuadStream m_stream;
+    GlStateCache m_cache;
+    unsigned m_white = 0;
+
+    std::unordered_map<TextureHandle, Record> m_records;
+    TextureHandle m_nextHandle = 1;
+    std::unordered_set<TextureHandle> m_reportedHandles;
+
+    // The window: the default framebuffer, or an offscreen one.
+    bool m_offscreenWindow = false;
+    GlTextureObjects m_windowObjects;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+
+    // The bound target as bindTarget set it, resolved to GL names and pixels.
+    TextureHandle m_target = 0;
+    float m_unitsWidth = 1;
+    float m_unitsHeight = 1;
+    unsigned m_targetFramebuffer = 0;
+    int m_targetPixelWidth = 0;
+    int m_targetPixelHeight = 0;
+    bool m_transformDirty = true;
+
+    std::function<void()> m_present;
+    std::uint64_t m_drawCalls = 0;
+};
+
+} // namespace snug

@@ -1,0 +1,113 @@
+#include "gles2_fixture.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace snug::test {
+
+void Gles2Test::SetUp() {
+    // Real GPUs round blends their own way; the pixel expectations are checked on Mesa's llvmpipe.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    m_egl = std::make_unique<HeadlessEglContext>();
+    if (!m_egl->ok()) {
+        GTEST_SKIP() << "no headless EGL context on this machine: " << m_egl->error();
+    }
+    m_renderer = std::make_unique<Gles2Renderer>();
+    ASSERT_TRUE(m_renderer->ok());
+    m_renderer->useOffscreenWindow(kWindow, kWindow);
+    m_renderer->bindTarget(0, kWindow, kWindow);
+
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_dir = std::filesystem::path(::testing::TempDir()) /
+            (std::string("gles2_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+}
+
+void Gles2Test::TearDown() {
+    m_renderer.reset();
+    m_egl.reset();
+    if (!m_dir.empty()) {
+        std::filesystem::remove_all(m_dir);
+    }
+}
+
+std::string Gles2Test::writePng(const std::string& name, int width, int height,
+                                const std::vector<Color4B>& pixels) {
+    const std::string path = (m_dir / name).string();
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
+    EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0) << path;
+    return path;
+}
+
+std::string Gles2Test::writeSolidPng(const std::string& name, int width, int height, Color4B color) {
+    return writePng(name, width, height,
+                    std::vector<Color4B>(static_cast<std::size_t>(width * height), color));
+}
+
+std::string Gles2Test::writeBytes(const std::string& name, const std::string& bytes) {
+    const std::string path = (m_dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+Color4B Gles2Test::pixel(TextureHandle target, int x, int y) {
+    const auto bytes = m_renderer->readPixels(target, x, y, 1, 1);
+    if (bytes.size() != 4) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of target " << target << " cannot be read";
+        return {0, 0, 0, 0};
+    }
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+void Gles2Test::loseAndRestoreContext() {
+    m_egl->destroyContext();
+    m_renderer->contextLost();
+    ASSERT_TRUE(m_egl->createContext()) << m_egl->error();
+    m_renderer->contextRestored();
+    ASSERT_TRUE(m_renderer->ok());
+}
+
+Quad makeQuad(const Rect& rect, Color4B color) {
+    Quad quad;
+    quad.corner[0] = {rect.minX(), rect.minY(), 0, 0, color};
+    quad.corner[1] = {rect.maxX(), rect.minY(), 1, 0, color};
+    quad.corner[2] = {rect.minX(), rect.maxY(), 0, 1, color};
+    quad.corner[3] = {rect.maxX(), rect.maxY(), 1, 1, color};
+    return quad;
+}
+
+::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance) {
+    const int channels[4][2] = {
+        {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
+    for (const auto& channel : channels) {
+        if (std::abs(channel[0] - channel[1]) > tolerance) {
+            std::ostringstream text;
+            PrintTo(actual, &text);
+            text << " is not within " << tolerance << " of ";
+            PrintTo(expected, &text);
+            return ::testing::AssertionFailure() << text.str();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Color4F toColor4F(Color4B color) {
+    return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+}
+
+std::string numberedName(const char* stem, int n) {
+    std::string name = stem;
+    name += std::to_string(n);
+    name += ".png";
+    return name;
+}
+
+} // namespace snug::test

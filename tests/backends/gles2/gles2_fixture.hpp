@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/backends/egl/headless_egl_context.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace snug {
+
+inline void PrintTo(const Color4B& c, std::ostream* os) {
+    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+
+namespace test {
+
+// A headless GLES2 context and a renderer whose window is an offscreen framebuffer of kWindow x
+// kWindow pixels, with units equal to pixels. Pictures are written into a folder of the test's own.
+class Gles2Test : public ::testing::Test {
+protected:
+    static constexpr int kWindow = 64;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a png of `width` x `height` pixels, rows top first as a file stores them.
+    std::string writePng(const std::string& name, int width, int height, const std::vector<Color4B>& pixels);
+    std::string writeSolidPng(const std::string& name, int width, int height, Color4B color);
+    std::string writeBytes(const std::string& name, const std::string& bytes);
+
+    // One pixel of the window (target 0) or a render target; x, y from the bottom left.
+    Color4B pixel(TextureHandle target, int x, int y);
+    // Destroys the GL context as a device would, then builds a new one and lets the renderer recover.
+    void loseAndRestoreContext();
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<HeadlessEglContext> m_egl;
+    std::unique_ptr<Gles2Renderer> m_renderer;
+};
+
+// A quad over `rect` in target units, every corner in `color`, texture coordinates (0,0)-(1,1) from
+// the bottom left corner to the top right.
+Quad makeQuad(const Rect& rect, Color4B color = {});
+// Each channel within `tolerance` of the expected value: blending rounds differently per driver.
+::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 2);
+Color4F toColor4F(Color4B color);
+// "stem<n>.png", for the pictures of a table of cases.
+std::string numberedName(const char* stem, int n);
+
+} // namespace test
+} // namespace snug
