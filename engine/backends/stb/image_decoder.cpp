@@ -76,19 +76,23 @@ bool jpegTablesAreSane(std::span<const std::uint8_t> b) {
 }
 
 // The same stb copies a chunk into a buffer it has not allocated yet when the first image-data chunk of
-// a PNG is empty (a zero-length copy to a null pointer, undefined behaviour). Such a file is refused.
+// a PNG is empty (a zero-length copy to a null pointer, undefined behaviour), and it allocates what a
+// chunk's length claims before reading it, gigabytes for a forged one. A PNG with an empty first
+// image-data chunk, or with a chunk longer than the rest of the file, is refused.
 bool pngChunksAreSane(std::span<const std::uint8_t> b) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) {
         return true;
     }
+    bool seenData = false;
     for (std::size_t at = 8; at + 8 <= b.size();) {
         const std::size_t length = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
                                    (std::size_t{b[at + 2]} << 8) | std::size_t{b[at + 3]};
         const bool idat = b[at + 4] == 'I' && b[at + 5] == 'D' && b[at + 6] == 'A' && b[at + 7] == 'T';
-        if (idat) {
-            return length != 0; // only the first image-data chunk matters
+        if (at + 12 + length > b.size() || (idat && !seenData && length == 0)) {
+            return false;
         }
+        seenData = seenData || idat;
         at += 12 + length; // length, type, data, checksum
     }
     return true;

@@ -57,6 +57,20 @@ TEST(ImageDecoder, RefusesAPngWhoseFirstImageDataChunkIsEmpty) {
     EXPECT_FALSE(decodeImageMemory(bytes));
 }
 
+TEST(ImageDecoder, RefusesAPngChunkLongerThanTheFile) {
+    // The decoder would allocate the claimed 2 GiB before finding out.
+    testing::PictureFolder folder;
+    const auto path = folder.path() / folder.solid("good.png", 2, 2, {1, 2, 3, 255});
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_TRUE(decodeImageMemory(bytes));
+    // The chunk after the 13-byte header chunk: set its length to 0x80000000.
+    const std::size_t second = 8 + 12 + 13;
+    bytes[second] = 0x80;
+    bytes[second + 1] = bytes[second + 2] = bytes[second + 3] = 0;
+    EXPECT_FALSE(decodeImageMemory(bytes));
+}
+
 TEST(ImageDecoder, DecodesAPngAndReadsItsSizeFromTheHeader) {
     testing::PictureFolder folder;
     const auto path = (folder.path() / folder.solid("a.png", 7, 3, {10, 20, 30, 40})).string();
