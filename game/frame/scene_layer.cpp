@@ -10,19 +10,20 @@ void SceneLayer::ScaleMyView_Init() {
     setAnchorPoint({0.5f, 1.0f});
     // A negative request flips the scene upside down here while the animated path takes the absolute
     // value. The host never sends one; the flip is kept because it is what this step has always done.
+    // Clear first, then read: a request that lands in between is animated on the next frame.
+    IsScaleWithAnimation.exchange(false, std::memory_order_acquire);
     setScaleY(ScalePixels.load(std::memory_order_relaxed) / 100.0f);
-    IsScaleWithAnimation.store(false, std::memory_order_relaxed);
 }
 
 void SceneLayer::ScaleMyView() {
-    if (!IsScaleWithAnimation.load(std::memory_order_acquire)) {
+    // Taking the flag and clearing it in one step keeps a request that arrives meanwhile.
+    if (!IsScaleWithAnimation.exchange(false, std::memory_order_acquire)) {
         return;
     }
     setAnchorPoint({0.5f, 1.0f});
     // Truncated to an int and made positive; in double, so no request can overflow the conversion.
     const double percent = std::fabs(std::trunc(static_cast<double>(ScalePixels.load(std::memory_order_relaxed))));
     runAction(snug::ScaleTo::create(0.5, 1.0f, static_cast<float>(percent) / 100.0f));
-    IsScaleWithAnimation.store(false, std::memory_order_relaxed);
 }
 
 void SceneLayer::scheduleScaleMyView() {

@@ -1,5 +1,73 @@
 #include "game/screens/splash_activity.hpp"
 
-// Placeholder until the scene is written.
-std::shared_ptr<snug::Scene> SplashActivity::scene() { return makeScene<SplashActivity>(); }
-bool SplashActivity::init() { return true; }
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "engine/sprite.hpp"
+#include "game/frame/demo_class.hpp"
+#include "game/screens/hello_world.hpp"
+
+std::shared_ptr<snug::Scene> SplashActivity::scene() {
+    return makeScene<SplashActivity>();
+}
+
+std::shared_ptr<SplashActivity> SplashActivity::create() {
+    auto layer = std::make_shared<SplashActivity>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool SplashActivity::init() {
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+    winSize = snug::Director::instance().winSize();
+
+    demoClass::VelPromotion_HideMoreButton();
+
+    auto background = snug::Sprite::create("splash_tolvane_landscape.png");
+    background->setPosition(winSize.width / 2, winSize.height / 2);
+    background->setScale(1.0f);
+    addChild(background);
+    bgSprite = background.get();
+
+    auto play = snug::Sprite::create("play_portrait.png");
+    play->setPosition(538, 203);
+    play->setScale(1.0f);
+    addChild(play);
+    playSprite = play.get();
+
+    ScaleMyView_Init();
+    scheduleScaleMyView();
+    return true;
+}
+
+void SplashActivity::storeTouchPoint(const snug::TouchSet& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = convertToNodeSpace(touchPointGL(touches));
+}
+
+void SplashActivity::onTouchesBegan(const snug::TouchSet& touches) {
+    storeTouchPoint(touches);
+}
+
+void SplashActivity::onTouchesMoved(const snug::TouchSet& touches) {
+    storeTouchPoint(touches);
+}
+
+void SplashActivity::onTouchesEnded(const snug::TouchSet& touches) {
+    storeTouchPoint(touches);
+    if (playSprite->boundingBox().containsPoint(touchPoint)) {
+        // The swap happens at the start of the next frame, so this handler finishes on a live layer.
+        if (auto home = HelloWorld::scene()) {
+            snug::Director::instance().replaceScene(std::move(home));
+        }
+        snug::log("method called");
+    }
+    snug::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+void SplashActivity::onBackKey() {
+    snug::log("Open Web View......");
+    demoClass::BackKeyToHost();
+    snug::log("Back Key Click");
+}

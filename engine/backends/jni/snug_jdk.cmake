@@ -1,0 +1,20 @@
+# Finds JDK 17 (Debian's openjdk-17-jdk-headless) for the JNI headers, javac and java.
+# Without JAVA_HOME, the JDK is the one the system's javac belongs to, so that a second JDK installed
+# beside it (a newer one under /usr/lib/jvm) is not picked by directory order.
+macro(snug_find_jdk)
+  if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+    find_program(SNUG_SYSTEM_JAVAC javac)
+    if(SNUG_SYSTEM_JAVAC)
+      file(REAL_PATH "${SNUG_SYSTEM_JAVAC}" _snug_javac)
+      get_filename_component(_snug_jdk_bin "${_snug_javac}" DIRECTORY)
+      get_filename_component(_snug_jdk "${_snug_jdk_bin}" DIRECTORY)
+      set(JAVA_HOME "${_snug_jdk}" CACHE PATH "The JDK the JNI library and its JVM test are built with")
+    endif()
+  endif()
+  find_package(Java 17 COMPONENTS Runtime Development)
+  if(Java_FOUND AND NOT Java_VERSION_MAJOR EQUAL 17)
+    message(STATUS "Java ${Java_VERSION} found, but the JVM test wants JDK 17: set JAVA_HOME")
+    set(Java_FOUND FALSE)
+  endif()
+  find_package(JNI COMPONENTS JVM)
+endmacro()

@@ -1,0 +1,106 @@
+#include "game/frame/app_delegate.hpp"
+
+#include "engine/director.hpp"
+#include "engine/layer.hpp"
+#include "engine/node.hpp"
+#include "engine/services/audio_player.hpp"
+#include "game/frame/game_thread_queue.hpp"
+#include "game/screens/splash_activity.hpp"
+
+namespace {
+
+constexpr float kDesignWidth = 1024;
+constexpr float kDesignHeight = 768;
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+// Never destroyed at exit: host threads may still be calling in while the process winds down.
+AppDelegate* g_application = nullptr;
+
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    if (m_gameThreadHook) {
+        m_gameThreadHook->onExit();
+        m_gameThreadHook->cleanup();
+    }
+}
+
+AppDelegate* AppDelegate::sharedApplication() {
+    return g_application;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& director = snug::Director::instance();
+    // The projection is always orthographic and the view is the director's own: nothing to set for them.
+    director.setDesignResolution(kDesignWidth, kDesignHeight);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(kFrameInterval);
+
+    // A node outside every scene, marked as entered so that the scheduler runs it on each frame.
+    m_gameThreadHook = snug::Node::create();
+    m_gameThreadHook->onEnter();
+    m_gameThreadHook->schedule([](float) { drainGameThreadQueue(); }, 0, "game thread queue");
+
+    director.runWithScene(SplashActivity::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    auto& director = snug::Director::instance();
+    director.stopAnimation();
+    director.pause();
+    director.audio().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto& director = snug::Director::instance();
+    director.stopAnimation();
+    director.resume();
+    director.startAnimation();
+    director.audio().resumeBackgroundMusic();
+}
+
+void onSurfaceCreated(int width, int height) {
+    auto& director = snug::Director::instance();
+    // A host that sized the view itself before the first call still gets its launch.
+    if (!director.hasView() || !g_application) {
+        director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        g_application = new AppDelegate();
+        g_application->applicationDidFinishLaunching();
+        return;
+    }
+    // The old context died with its surface. Rebuild the graphics objects (textures, targets, shaders),
+    // let the scenes know, and point drawing at the window again; the scene graph is untouched.
+    director.contextLost();
+    director.contextRestored();
+    director.notificationCenter().post("event_come_to_foreground", nullptr);
+    director.restoreWindowTarget();
+}
+
+void onDrawFrame() {
+    snug::Director* director = snug::Director::current();
+    if (!director || !g_application || !director->isAnimating()) {
+        return;
+    }
+    director->mainLoop();
+}
+
+void onHostPause() {
+    if (g_application) {
+        g_application->applicationDidEnterBackground();
+    }
+}
+
+void onHostResume() {
+    if (g_application) {
+        g_application->applicationWillEnterForeground();
+    }
+}
+
+void resetApplication() {
+    delete g_application;
+    g_application = nullptr;
+    discardGameThreadQueue();
+}
