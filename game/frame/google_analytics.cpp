@@ -1,18 +1,20 @@
 #include "game/frame/google_analytics.hpp"
 
-#include <cstdio>
-
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/services/http_client.hpp"
 #include "game/frame/analytics_settings.hpp"
+
+#include <cstdio>
 
 AnalyticsSettings& analyticsSettings() {
     static AnalyticsSettings settings;
     return settings;
 }
 
-GoogleAnalytics::GoogleAnalytics() { createActor(); }
+GoogleAnalytics::GoogleAnalytics() {
+    createActor();
+}
 
 std::shared_ptr<snug::Scene> GoogleAnalytics::scene() {
     auto scene = snug::Scene::create();
@@ -22,12 +24,16 @@ std::shared_ptr<snug::Scene> GoogleAnalytics::scene() {
 
 std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
     const AnalyticsSettings& s = analyticsSettings();
+    std::string base = s.endpoint;
+    if (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
     const snug::Size win = snug::Director::instance().winSize();
     const std::string resolution =
         std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
-    return s.endpoint + "/collect?v=1&ul=en-us&t=appview&sr=" + resolution + "&an=" + s.appName +
-           "&a=448166238&tid=" + s.trackingId + "&aid=" + s.applicationId + "&cid=" + s.appName + s.trackingId +
-           "&_u=.sB&av=" + s.appVersion + "&_v=ma1b3&cd=" + screenName + "&qt=2500&z=185";
+    return base + "/collect?v=1&ul=en-us&t=appview&sr=" + resolution + "&an=" + s.appName +
+           "&a=448166238&tid=" + s.trackingId + "&aid=" + s.applicationId + "&cid=" + s.appName +
+           s.trackingId + "&_u=.sB&av=" + s.appVersion + "&_v=ma1b3&cd=" + screenName + "&qt=2500&z=185";
 }
 
 void GoogleAnalytics::call_google_analytics(const char* screenName) {
@@ -36,28 +42,39 @@ void GoogleAnalytics::call_google_analytics(const char* screenName) {
         snug::log("analytics: no endpoint set, screen hit \"%s\" not sent", name.c_str());
         return;
     }
+    // The request keeps the sender alive until the reply has been handled; a sender nobody shares
+    // (one on the stack) cannot be kept, so it sends nothing rather than reply into freed memory.
+    std::shared_ptr<snug::Node> self = weak_from_this().lock();
+    if (!self) {
+        snug::log("analytics: sender not shared, screen hit \"%s\" not sent", name.c_str());
+        return;
+    }
     auto request = std::make_shared<snug::HttpRequest>();
     request->type = snug::HttpRequest::Type::Get;
     request->url = hitUrl(name);
     request->tag = "POST test1";
-    request->target = shared_from_this();
+    request->target = std::move(self);
     request->callback = [](snug::Node* target, snug::HttpResponse* response) {
-        static_cast<GoogleAnalytics*>(target)->onHttpRequestCompleted(target, response);
+        if (auto* sender = dynamic_cast<GoogleAnalytics*>(target)) {
+            sender->onHttpRequestCompleted(target, response);
+        }
     };
     snug::Director::instance().http().send(std::move(request));
 }
 
 void GoogleAnalytics::onHttpRequestCompleted(snug::Node*, snug::HttpResponse* response) {
-    if (!response || !response->request) {
+    if (!response) {
         return;
     }
-    const std::string& tag = response->request->tag;
+    static const std::string kNoTag;
+    const std::string& tag = response->request ? response->request->tag : kNoTag;
     if (!tag.empty()) {
         snug::log("%s completed", tag.c_str());
     }
     char status[64];
-    // Bounded: a long tag is cut, never written past the buffer.
-    std::snprintf(status, sizeof status, "HTTP Status Code: %ld, tag = %s", response->responseCode, tag.c_str());
+    // Bounded: a long tag is cut at the end of the buffer, never written past it.
+    std::snprintf(status, sizeof status, "HTTP Status Code: %ld, tag = %s", response->responseCode,
+                  tag.c_str());
     snug::log("response code: %ld", response->responseCode);
     snug::log("response code: %s", status);
     if (response->responseCode == 200) {
@@ -69,7 +86,9 @@ void GoogleAnalytics::onHttpRequestCompleted(snug::Node*, snug::HttpResponse* re
         return;
     }
     std::fputs("Http Test, dump data: ", stdout);
-    std::fwrite(response->data.data(), 1, response->data.size(), stdout);
+    if (!response->data.empty()) {
+        std::fwrite(response->data.data(), 1, response->data.size(), stdout);
+    }
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

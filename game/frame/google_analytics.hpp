@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/layer.hpp"
+
 #include <memory>
 #include <string>
-
-#include "engine/layer.hpp"
 
 namespace snug {
 struct HttpResponse;
@@ -14,12 +14,16 @@ struct HttpResponse;
 class GoogleAnalytics : public snug::Layer {
 public:
     GoogleAnalytics();
+    // A sender owned by the caller; it must stay shared-owned for call_google_analytics to send.
     static std::shared_ptr<GoogleAnalytics> create() { return std::make_shared<GoogleAnalytics>(); }
     // A scene holding one sender; no screen uses it.
     static std::shared_ptr<snug::Scene> scene();
 
+    // Has nothing to build: the sender shows nothing.
     void createActor() {}
+    // Sends the hit for `screenName` (null counts as empty) unless no endpoint is set; never waits.
     void call_google_analytics(const char* screenName);
+    // The reply, on the game thread; `response` may be null. Only logs and dumps the body to stdout.
     void onHttpRequestCompleted(snug::Node* sender, snug::HttpResponse* response);
 
     // The hit URL for a screen, as call_google_analytics sends it.

@@ -1,5 +1,134 @@
 #include "game/screens/level_screen.hpp"
 
-// Placeholder until the scene is written.
-std::shared_ptr<snug::Scene> LevelScreen::scene() { return makeScene<LevelScreen>(); }
-bool LevelScreen::init() { return true; }
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "engine/menu.hpp"
+#include "engine/services/audio_player.hpp"
+#include "engine/sprite.hpp"
+#include "game/bath/bath_scene.hpp"
+#include "game/frame/demo_class.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/google_analytics.hpp"
+#include "game/frame/sound_switch.hpp"
+#include "game/screens/hello_world.hpp"
+
+namespace {
+constexpr float kPetSwapSeconds = 1.0f;
+constexpr snug::Vec2 kHomeOffset{140.0f, 280.0f};
+constexpr snug::Vec2 kSoundOffset{380.0f, 250.0f};
+
+// The bath is built only after the host was told, so the host hides its button before the bath's own calls.
+void goToBath(std::shared_ptr<snug::Scene> (*bathScene)()) {
+    demoClass::VelPromotion_HideMoreButton();
+    snug::log("SD Hide More called");
+    snug::Director::instance().replaceScene(bathScene());
+}
+} // namespace
+
+std::shared_ptr<snug::Scene> LevelScreen::scene() {
+    return makeScene<LevelScreen>();
+}
+
+bool LevelScreen::init() {
+    demoClass::ShowFullScreenAd();
+    demoClass::VelPromotion_ShowMoreButton();
+    snug::log("SD Show More called");
+
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+    winSize = snug::Director::instance().winSize();
+
+    auto bg = snug::Sprite::create("bg_ipad.png");
+    bg->setPosition(winSize.width / 2, winSize.height / 2);
+    bg->setScale(1.0f);
+    bgSprite = bg.get();
+    addChild(bg);
+
+    auto home = snug::MenuItemImage::create("home_ipad.png", "home_ipad.png",
+                                            [this](snug::Node* sender) { HomeAction(sender); });
+    home->setPosition(kHomeOffset);
+    auto sound = snug::MenuItemImage::create(kMenuSoundButton.onPicture, kMenuSoundButton.onPicture,
+                                             [this](snug::Node* sender) { SoundAction(sender); });
+    sound->setPosition(kSoundOffset);
+    homeItem = home.get();
+    soundItem = sound.get();
+    auto menu = snug::Menu::create({home, sound});
+    levelMenu = menu.get();
+    addChild(menu);
+
+    auto cat = snug::Sprite::create("cat1_ipad.png");
+    cat->setPosition(250, 420);
+    catSprite = cat.get();
+    addChild(cat);
+
+    auto dog = snug::Sprite::create("dog1_ipad.png");
+    dog->setPosition(750, 395);
+    dogSprite = dog.get();
+    addChild(dog);
+
+    applySoundSwitchAtBuild(*soundItem, kMenuSoundButton);
+
+    // Whatever haircut was kept belongs to the visit that just ended.
+    Dog_Level_Maintain = 0;
+    Level_Maintain = 0;
+
+    AnimationStart();
+    schedule([this](float) { AnimationStart(); }, kPetSwapSeconds, "AnimationStart");
+
+    auto analytics = GoogleAnalytics::create();
+    addChild(analytics);
+    analytics->call_google_analytics("Level_Screen");
+
+    ScaleMyView_Init();
+    scheduleScaleMyView();
+    return true;
+}
+
+void LevelScreen::AnimationStart() {
+    // setTexture keeps each sprite's rectangle, so a pet never changes its hit area.
+    if (animationPhase == 1) {
+        dogSprite->setTexture("dog2_ipad.png");
+        catSprite->setTexture("cat1_ipad.png");
+        animationPhase = 0;
+    } else {
+        dogSprite->setTexture("dog1_ipad.png");
+        catSprite->setTexture("cat2_ipad.png");
+        animationPhase = 1;
+    }
+}
+
+void LevelScreen::HomeAction(snug::Node*) {
+    snug::Director::instance().replaceScene(HelloWorld::scene());
+}
+
+void LevelScreen::SoundAction(snug::Node*) {
+    toggleSoundSwitch(*soundItem, kMenuSoundButton);
+}
+
+void LevelScreen::onTouchesBegan(const snug::TouchSet& touches) {
+    touchLocation = touchPointGL(touches);
+    snug::log("Began --->  X : %f  Y : %f", touchLocation.x, touchLocation.y);
+    // Window coordinates against the sprites' boxes in the layer: under a host squeeze the hit areas
+    // stay where the unsqueezed layout has them.
+    if (catSprite->boundingBox().containsPoint(touchLocation)) {
+        goToBath(&Level4_Cat_Bath::scene);
+    } else if (dogSprite->boundingBox().containsPoint(touchLocation)) {
+        goToBath(&Level3_Dog_Bath::scene);
+    }
+}
+
+void LevelScreen::onTouchesMoved(const snug::TouchSet& touches) {
+    touchLocation = touchPointGL(touches);
+    snug::log("Moved --->  X : %f  Y : %f", touchLocation.x, touchLocation.y);
+}
+
+void LevelScreen::onTouchesEnded(const snug::TouchSet& touches) {
+    touchLocation = touchPointGL(touches);
+    snug::log("Ended --->  X : %f  Y : %f", touchLocation.x, touchLocation.y);
+}
+
+void LevelScreen::onBackKey() {
+    snug::Director::instance().audio().stopAllEffects();
+    snug::Director::instance().replaceScene(HelloWorld::scene());
+    snug::log("Tested OK");
+}
