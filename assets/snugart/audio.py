@@ -1,0 +1,254 @@
+"""Sound building blocks and the encoder.
+
+Sounds are lists of floats at RATE, mono.  Every sound is brought to the same peak
+(PEAK_DBFS, below the -3 dBFS ceiling with room for the encoder's ringing) and cut
+above the range a child's ear finds harsh.  Randomness always comes from a seeded
+random.Random, so each build makes the same bytes.
+"""
+import math
+import random
+import struct
+import subprocess
+
+RATE = 32000
+PEAK_DBFS = -6.0
+TAU = 2 * math.pi
+
+
+class Sound:
+    __slots__ = ("samples", "loop")
+
+    def __init__(self, samples, loop=False):
+        self.samples = samples
+        self.loop = loop
+
+
+def silence(seconds):
+    return [0.0] * int(round(seconds * RATE))
+
+
+def add(dst, src, at=0, gain=1.0):
+    """Mixes src into dst starting at sample `at`, growing dst when needed."""
+    end = at + len(src)
+    if end > len(dst):
+        dst.extend([0.0] * (end - len(dst)))
+    for i, v in enumerate(src):
+        dst[at + i] += v * gain
+    return dst
+
+
+def env_adsr(n, attack, decay, sustain, release, hold=None):
+    """An envelope of n samples; times in seconds; the release ends the sound."""
+    a = max(1, int(attack * RATE))
+    d = max(1, int(decay * RATE))
+    r = max(1, int(release * RATE))
+    out = []
+    for i in range(n):
+        if i < a:
+            v = i / a
+        elif i < a + d:
+            v = 1.0 - (1.0 - sustain) * (i - a) / d
+        else:
+            v = sustain
+        left = n - i
+        if left < r:
+            v *= left / r
+        out.append(v)
+    return out
+
+
+def env_exp(n, attack, tau):
+    a = max(1, int(attack * RATE))
+    k = math.exp(-1.0 / max(1.0, tau * RATE))
+    out = []
+    g = 1.0
+    for i in range(n):
+        if i < a:
+            out.append(i / a)
+        else:
+            g *= k
+            out.append(g)
+    # Always end at silence: no click where the sound stops.
+    tail = min(n, int(0.01 * RATE))
+    for i in range(tail):
+        out[n - 1 - i] *= i / tail
+    return out
+
+
+def noise(n, seed):
+    rnd = random.Random(seed)
+    return [rnd.uniform(-1.0, 1.0) for _ in range(n)]
+
+
+class Biquad:
+    """RBJ cookbook filters: 'lp', 'hp', 'bp'."""
+
+    def __init__(self, kind, freq, q=0.707):
+        w = TAU * freq / RATE
+        cw, sw = math.cos(w), math.sin(w)
+        al = sw / (2 * q)
+        if kind == "lp":
+            b0, b1, b2 = (1 - cw) / 2, 1 - cw, (1 - cw) / 2
+        elif kind == "hp":
+            b0, b1, b2 = (1 + cw) / 2, -(1 + cw), (1 + cw) / 2
+        else:
+            b0, b1, b2 = al, 0.0, -al
+        a0, a1, a2 = 1 + al, -2 * cw, 1 - al
+        self.c = (b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0)
+
+    def run(self, xs):
+        b0, b1, b2, a1, a2 = self.c
+        x1 = x2 = y1 = y2 = 0.0
+        out = []
+        for x in xs:
+            y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+            x2, x1 = x1, x
+            y2, y1 = y1, y
+            out.append(y)
+        return out
+
+
+def lowpass(xs, freq, order=2):
+    for _ in range(order // 2):
+        xs = Biquad("lp", freq).run(xs)
+    return xs
+
+
+def highpass(xs, freq):
+    return Biquad("hp", freq).run(xs)
+
+
+def bandpass(xs, freq, q):
+    return Biquad("bp", freq, q).run(xs)
+
+
+def wrap_loop(buf, length):
+    """Folds everything past `length` back onto the start: the result repeats seamlessly."""
+    out = buf[:length] + [0.0] * max(0, length - len(buf))
+    for i in range(length, len(buf)):
+        out[(i - length) % length] += buf[i]
+    return out
+
+
+def crossfade_loop(xs, fade):
+    """Makes a loop from noise-like material: the last `fade` samples blend into the start."""
+    n = len(xs) - fade
+    out = xs[:n]
+    for i in range(fade):
+        t = i / fade
+        a, b = math.sqrt(t), math.sqrt(1 - t)
+        out[i] = xs[i] * a + xs[n + i] * b
+    return out
+
+
+def normalise(xs, peak_dbfs=PEAK_DBFS):
+    m = max((abs(v) for v in xs), default=0.0)
+    if m <= 0:
+        return xs
+    g = (10 ** (peak_dbfs / 20.0)) / m
+    return [v * g for v in xs]
+
+
+def to_pcm(xs):
+    out = bytearray()
+    pack = struct.Struct("<h").pack
+    for v in xs:
+        s = int(round(v * 32767))
+        out += pack(max(-32768, min(32767, s)))
+    return bytes(out)
+
+
+def encode(sound, path, ext):
+    """MP3 through libmp3lame (with its gapless header) or M4A through ffmpeg's AAC."""
+    if sound.loop:
+        # Filter the loop as a circle, so its end still joins its start.
+        n = len(sound.samples)
+        xs = normalise(lowpass(sound.samples + sound.samples, 8000, 4)[n:])
+    else:
+        xs = normalise(lowpass(sound.samples, 8000, 4))
+    if not sound.loop:
+        # Start and end on silence.
+        k = min(len(xs) // 4, int(0.004 * RATE))
+        for i in range(k):
+            xs[i] *= i / k
+            xs[-1 - i] *= i / k
+    codec = ["-c:a", "libmp3lame", "-b:a", "96k", "-id3v2_version", "0", "-write_xing", "1", "-f", "mp3"] \
+        if ext == "mp3" else ["-c:a", "aac", "-b:a", "96k", "-f", "ipod"]
+    cmd = ["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-threads", "1",
+           "-f", "s16le", "-ar", str(RATE), "-ac", "1", "-i", "-",
+           "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact"] + codec + [path]
+    subprocess.run(cmd, input=to_pcm(xs), check=True)
+
+
+# --------------------------------------------------------------------------------------
+# Instruments
+
+
+def midi_hz(m):
+    return 440.0 * 2 ** ((m - 69) / 12.0)
+
+
+_NOTE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def note_midi(name):
+    """'C4', 'F#5', 'Bb3' -> MIDI number."""
+    base = _NOTE[name[0]]
+    rest = name[1:]
+    if rest.startswith("#"):
+        base += 1
+        rest = rest[1:]
+    elif rest.startswith("b"):
+        base -= 1
+        rest = rest[1:]
+    return 12 * (int(rest) + 1) + base
+
+
+def tone(freq, seconds, partials, attack=0.005, decay=0.4, vibrato=0.0, release=0.03):
+    """A pitched note: partials are (harmonic, level, decay factor); each decays at its own rate."""
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    a = max(1, int(attack * RATE))
+    r = max(1, int(release * RATE))
+    for h, level, dk in partials:
+        f = freq * h
+        if f > 7000:
+            continue
+        w = TAU * f / RATE
+        k = math.exp(-1.0 / max(1.0, decay * dk * RATE))
+        g = level
+        for i in range(n):
+            ph = w * i
+            if vibrato:
+                ph += vibrato * math.sin(TAU * 5.5 * i / RATE) * h
+            out[i] += g * math.sin(ph)
+            g *= k
+    for i in range(min(a, n)):
+        out[i] *= i / a
+    for i in range(min(r, n)):
+        out[n - 1 - i] *= i / r
+    return out
+
+
+def pluck(freq, seconds, seed, bright=0.5):
+    """Karplus-Strong string: a warm plucked note."""
+    n = int(seconds * RATE)
+    period = max(2, int(round(RATE / freq)))
+    rnd = random.Random(seed)
+    buf = [rnd.uniform(-1, 1) for _ in range(period)]
+    # Soften the excitation so the attack is round, not scratchy.
+    for _ in range(2):
+        buf = [(buf[i] + buf[i - 1]) * 0.5 for i in range(period)]
+    out = []
+    idx = 0
+    damp = 0.5 * (0.996 + 0.0035 * bright)
+    for i in range(n):
+        v = buf[idx]
+        nxt = buf[(idx + 1) % period]
+        buf[idx] = (v + nxt) * damp
+        out.append(v)
+        idx = (idx + 1) % period
+    r = min(n, int(0.02 * RATE))
+    for i in range(r):
+        out[n - 1 - i] *= i / r
+    return out

@@ -1,0 +1,77 @@
+"""The size table: every picture's width and height in design units (1 unit = 1 pixel).
+
+Sprites draw centred on their position, so these sizes are the game's hit areas.
+SIZES.md explains each row; tests/assets checks that the two agree and that the
+layout relations they were chosen for still hold.
+"""
+
+SIZES = {
+    # Full-screen pictures.
+    "background": (1024, 768),
+    # Front screens.
+    "splash_play": (220, 120),
+    "home_start": (196, 108),
+    "front_button": (110, 110),
+    "choice_cat": (340, 420),
+    "choice_dog": (380, 366),
+    # Bath.
+    "bath_nav": (100, 88),
+    "bath_tool": (110, 120),
+    "bath_bottle": (96, 160),
+    "bath_drop": (96, 128),
+    "bath_hand": (150, 150),
+    "bath_towel": (200, 150),
+    "bath_tissue": (130, 110),
+    "bath_valve": (100, 100),
+    "bath_bubble": (90, 90),
+    "bath_foam": (150, 120),
+    "shower_water": (420, 508),
+    "bath_paws": (260, 80),
+    "bath_hair": (400, 220),
+    "cream_brush": (64, 64),
+    "dog_bath_pet": (460, 440),
+    "cat_bath_pet": (460, 480),
+    "dog_bath_mask": (460, 440),
+    "cat_bath_mask": (460, 480),
+    # Salon.
+    "salon_nav": (96, 88),
+    "salon_nav_scaled": (90, 80),
+    "tool_comb": (140, 80),
+    "tool_dryer": (130, 88),
+    "tool_scissors": (120, 110),
+    "tool_oil": (90, 110),
+    "tool_roller": (130, 100),
+    "tool_straightener": (120, 110),
+    "dye_button": (46, 96),
+    "dog_body": (600, 632),
+    "dog_face": (520, 560),
+    "cat_body_salon": (420, 180),
+    "cat_face": (440, 620),
+    "head_region_dog": (300, 80),
+    "head_region_cat": (320, 80),
+    "touch_dot": (32, 32),
+    "touch_dot_large": (64, 64),
+    "star": (96, 96),
+    "strand": (30, 300),
+    "short_strand": (36, 44),
+    # Dress-up.
+    "dressup_corner": (84, 84),
+    "dressup_nav": (88, 68),
+    "category_frame": (160, 150),
+    "category_button": (110, 110),
+    "item_panel": (136, 572),
+    "panel_item": (100, 100),
+    "page_arrow": (80, 80),
+    "floor": (600, 108),
+    "cat_body_dressup": (520, 540),
+    "clipart_strip": (340, 84),
+    "clipart_button": (64, 64),
+    "hat": (240, 200),
+    "sunglasses": (300, 120),
+    "dog_dress": (280, 190),
+    "cat_dress": (280, 160),
+    "toy": (160, 110),
+    "dog_scarf": (240, 90),
+    "cat_scarf": (220, 200),
+    "shoes": (260, 70),
+}

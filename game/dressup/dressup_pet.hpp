@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/geometry.hpp"
+#include "game/dressup/picture_family.hpp"
+#include "game/salon/hair_strands.hpp"
+
+namespace snug {
+class Scene;
+}
+
+#include <array>
+#include <memory>
+
+// The pet's six wardrobe values: process-wide globals the scene reads and writes through these pointers.
+struct WardrobeSlots {
+    int* background;
+    int* dress;
+    int* sunglass;
+    int* toy;
+    int* scaf;
+    int* shoes;
+};
+
+using SceneFactory = std::shared_ptr<snug::Scene> (*)();
+
+// Everything in which the dog's and the cat's dress-up scenes differ. One constant per pet
+// (dressup_pets.hpp), alive for the whole process; the scene keeps a reference to it.
+struct DressUpPet {
+    const char* backgroundAtBuild;
+    snug::Vec2 soundItemOffset;
+    int categoryMenuZ;
+
+    const char* body;
+    snug::Vec2 bodyAt;
+    const char* hand;
+    snug::Vec2 handAt;
+    const char* face;
+    snug::Vec2 faceAt;
+    std::array<const char*, 2> idleFrames;
+
+    // Whose roots and kept hair state; which pictures a natural-colour curl shows here.
+    Pet hairPet;
+    NaturalCurl naturalCurl;
+    // 1 while the kept hair state holds this pet's styled hair.
+    int* keptHairFlag;
+    // The dog's hat button and every touch with the hats open bring up the clip-art controls; the cat
+    // shows them only when a hat item is touched.
+    bool hatButtonShowsControls;
+    bool everyHatTouchShowsControls;
+
+    const char* screenName;
+    SceneFactory salonScene;
+    SceneFactory bathScene;
+
+    // Panel items: hats and sunglasses 0..19, dresses and backgrounds 1..20.
+    PictureFamily hatPanel;
+    PictureFamily sunglassPanel;
+    PictureFamily dressPanel;
+    PictureFamily backgroundPanel;
+
+    // What the pet wears, by wardrobe value; toy, scarf and shoes only come as "none" (0).
+    PictureFamily backgroundPicture;
+    PictureFamily dressPicture;
+    PictureFamily sunglassPicture;
+    PictureFamily toyPicture;
+    PictureFamily scarfPicture;
+    PictureFamily shoesPicture;
+    // Clip-art hats: panel item n stamps hat n, 1..19 (item 0 takes every hat off).
+    PictureFamily hatPicture;
+
+    snug::Vec2 dressAt;
+    snug::Vec2 sunglassAt;
+    snug::Vec2 toyAt;
+    snug::Vec2 scarfAt;
+    snug::Vec2 shoesAt;
+
+    WardrobeSlots wardrobe;
+};

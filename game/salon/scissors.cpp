@@ -1,0 +1,75 @@
+// The scissors: strands under the finger are cut shorter the nearer the finger is to their root, and
+// every strand touched drops a falling lock.
+
+#include "engine/director.hpp"
+#include "engine/particles.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
+#include "engine/texture_cache.hpp"
+#include "game/salon/haircut_scene.hpp"
+#include "game/salon/styling_rules.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The falling lock is the strand's own picture, a tenth of its length before the emitter's scale, so a
+// long strand drops a long lock; it turns as it drifts down and is gone within a few seconds. It lives
+// longer than the emitter's two seconds of emission, so each emitter drops exactly one lock.
+constexpr float kLockSizeOfPicture = 0.1f;
+constexpr float kLockLife = 2.6f;
+constexpr float kLockLifeVariance = 0.3f;
+constexpr float kLockSpin = 240.0f;
+constexpr float kLockSpinVariance = 120.0f;
+
+// The root-to-finger distance, truncated to whole design units.
+int distanceFromRoot(snug::Vec2 root, snug::Vec2 finger) {
+    const double dx = static_cast<double>(finger.x) - static_cast<double>(root.x);
+    const double dy = static_cast<double>(finger.y) - static_cast<double>(root.y);
+    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+}
+
+} // namespace
+
+void HairCutScene::scissorsMove() {
+    playEffect(ScissorsSound, "Scissor.m4a");
+    for (int i = 0; i < kHairStrandCount; ++i) {
+        if (!touchDotHits(i)) {
+            continue;
+        }
+        snug::Sprite* lock = m_hair.longStrand(i);
+        lock->setScaleY(scissorsCut(distanceFromRoot(m_hair.root(i), m_touchPoint), lock->scaleY()));
+        const float scale = lock->scaleY();
+        if (cutLooksSad(scale)) {
+            reactOnce(m_sadOnce, &HairCutScene::SadAnimation);
+        } else if (cutLooksWeird(scale)) {
+            reactOnce(m_weirdOnce, &HairCutScene::WeardAnimation);
+        }
+        dropFallingHair(i, scale);
+    }
+}
+
+void HairCutScene::dropFallingHair(int strand, float scale) {
+    const auto at = static_cast<std::size_t>(strand);
+    if (const std::string* picture = longStrandPicture(m_style[at], m_colour[at], NaturalCurl::Cat)) {
+        m_fallingHairPicture = snug::Director::instance().textureCache().addImage(*picture);
+    }
+    auto emitter = snug::ParticleEmitter::createSnow(1);
+    emitter->setTexture(m_fallingHairPicture);
+    emitter->setPosition(m_touchDot->position());
+    const snug::Vec2 root = m_hair.root(strand);
+    emitter->setGravity({root.x < 462 ? -root.x : root.x, -root.y});
+    emitter->setDuration(2);
+    emitter->setScale(fallingHairScale(scale));
+    if (m_fallingHairPicture) {
+        const float longer =
+            std::max(m_fallingHairPicture->size().width, m_fallingHairPicture->size().height);
+        emitter->setStartSize(longer * kLockSizeOfPicture, longer * kLockSizeOfPicture * 0.2f);
+    }
+    emitter->setLife(kLockLife, kLockLifeVariance);
+    emitter->setSpin(kLockSpin, kLockSpinVariance);
+    emitter->setAutoRemoveOnFinish(true);
+    m_fallingHair = emitter;
+    addChild(emitter, 4);
+}

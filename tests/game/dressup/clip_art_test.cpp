@@ -1,0 +1,224 @@
+// Clip-art hats: stamping, picking, dragging, turning and deleting, for both pets.
+#include "tests/game/dressup/dressup_play.hpp"
+
+#include <algorithm>
+
+namespace dressup_test {
+namespace {
+
+using C = DressUpCategory;
+
+class ClipArt : public DressUpPlay, public ::testing::WithParamInterface<PetCase> {
+protected:
+    void SetUp() override { start(GetParam()); }
+
+    // Touches hat item n of page 1 (the hats are open at build).
+    void stamp(int n) { play.tap(kSlot[n]); }
+    snug::Sprite* clip(int k) { return scene().clipArt(kFirstClipArtTag + k); }
+    void expectControls(bool shown) {
+        DressUpScene& s = scene();
+        EXPECT_EQ(s.clipArtPanel->position(), shown ? snug::Vec2(575, 710) : kParked);
+        EXPECT_EQ(s.clipArtDelete->position(), shown ? kDeleteAt : kParked);
+        EXPECT_EQ(s.clipArtRotateLeft->position(), shown ? kRotateLeftAt : kParked);
+        EXPECT_EQ(s.clipArtRotateRight->position(), shown ? kRotateRightAt : kParked);
+    }
+    bool isDog() const { return GetParam().pet == &kDogDressUp; }
+    std::string hatPicture(int n) const {
+        return std::string(isDog() ? "dog_hairband" : "hairband") + std::to_string(n) + "_character_ipad.png";
+    }
+};
+
+TEST_P(ClipArt, AHatItemStampsANewClipArtOverThePet) {
+    stamp(3);
+    DressUpScene& s = scene();
+    ASSERT_EQ(s.clipArtCount, 1);
+    snug::Sprite* hat = clip(0);
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat, s.lastClipArt);
+    EXPECT_EQ(hat->textureName(), hatPicture(3));
+    EXPECT_EQ(hat->position(), kStampAt);
+    EXPECT_EQ(s.draggedTag, 0);
+    EXPECT_EQ(s.selectedTag, 0);
+    expectControls(true);
+    // Drawn over the pet and its outfit, and (for the cat only) under the category column.
+    const auto order = s.childrenInDrawOrder();
+    const auto at = [&](const snug::Node* node) {
+        return std::find(order.begin(), order.end(), node) - order.begin();
+    };
+    EXPECT_GT(at(hat), at(s.shoesSprite));
+    EXPECT_EQ(at(hat) > at(s.categoryMenu), isDog());
+}
+
+TEST_P(ClipArt, TheSameHatStampedTwiceIsPickedNewestFirst) {
+    stamp(1);
+    stamp(1);
+    ASSERT_EQ(scene().clipArtCount, 2);
+    EXPECT_EQ(clip(0)->position(), clip(1)->position());
+    play.press(kStampAt);
+    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 1);
+    EXPECT_EQ(scene().draggedTag, kFirstClipArtTag + 1);
+    play.drag({300, 250});
+    play.release();
+    EXPECT_EQ(clip(1)->position(), snug::Vec2(300, 250));
+    EXPECT_EQ(clip(0)->position(), kStampAt) << "the older hat stays where it was";
+    EXPECT_EQ(scene().draggedTag, 0);
+    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 1) << "the hat stays selected for the controls";
+
+    // Now the older one is alone under the finger.
+    play.tap(kStampAt);
+    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag);
+}
+
+TEST_P(ClipArt, HatItemZeroParksEveryClipArtAndTagsKeepCounting) {
+    stamp(1);
+    stamp(4);
+    play.tap(kStampAt);
+    ASSERT_NE(scene().selectedTag, 0);
+    stamp(0);
+    DressUpScene& s = scene();
+    EXPECT_EQ(clip(0)->position(), kParked);
+    EXPECT_EQ(clip(1)->position(), kParked);
+    EXPECT_EQ(s.draggedTag, 0);
+    EXPECT_EQ(s.selectedTag, 0);
+    EXPECT_EQ(s.clipArtCount, 2);
+    expectControls(true);
+
+    stamp(2);
+    EXPECT_EQ(s.clipArtCount, 3);
+    ASSERT_NE(clip(2), nullptr);
+    EXPECT_EQ(clip(2)->position(), kStampAt);
+    EXPECT_EQ(clip(2)->textureName(), hatPicture(2));
+    play.tap(kStampAt);
+    EXPECT_EQ(s.selectedTag, kFirstClipArtTag + 2) << "parked hats are never hit";
+}
+
+TEST_P(ClipArt, HatsOfLaterPagesStampTheirOwnNumber) {
+    pageDown(3);
+    play.tap(kSlot[4]);
+    ASSERT_EQ(scene().clipArtCount, 1);
+    EXPECT_EQ(clip(0)->textureName(), hatPicture(19));
+}
+
+TEST_P(ClipArt, RotationContinuesWhileTheControlIsHeld) {
+    stamp(4);
+    play.tap(kStampAt);
+    snug::Sprite* hat = clip(0);
+
+    play.press(kRotateLeftAt);
+    play.frames(1);
+    const float afterOne = hat->rotation();
+    EXPECT_GT(afterOne, 0.0f);
+    play.frames(10);
+    EXPECT_FLOAT_EQ(hat->rotation(), afterOne + 50.0f) << "5 degrees clockwise every frame";
+    play.release();
+    play.frames(10);
+    EXPECT_FLOAT_EQ(hat->rotation(), afterOne + 50.0f) << "stops when the finger lifts";
+
+    play.press(kRotateRightAt);
+    play.frames(20);
+    play.release();
+    EXPECT_FLOAT_EQ(hat->rotation(), afterOne + 50.0f - 100.0f) << "the other control turns it back";
+    play.frames(5);
+    EXPECT_FLOAT_EQ(hat->rotation(), afterOne - 50.0f);
+}
+
+TEST_P(ClipArt, TurningIsUnboundedAndTurnsNothingWithoutASelection) {
+    stamp(4);
+    play.press(kRotateLeftAt);
+    play.frames(10);
+    play.release();
+    EXPECT_FLOAT_EQ(clip(0)->rotation(), 0.0f) << "a new hat is not selected";
+
+    play.tap(kStampAt);
+    play.press(kRotateLeftAt);
+    play.frames(100);
+    play.release();
+    EXPECT_GT(clip(0)->rotation(), 360.0f);
+}
+
+TEST_P(ClipArt, DeleteParksTheSelectedHatAndTheControls) {
+    stamp(1);
+    stamp(2);
+    play.tap(kStampAt);
+    play.tap(kDeleteAt);
+    DressUpScene& s = scene();
+    EXPECT_EQ(clip(1)->position(), kParked);
+    EXPECT_EQ(clip(0)->position(), kStampAt);
+    EXPECT_EQ(s.selectedTag, 0);
+    expectControls(false);
+    EXPECT_EQ(s.clipArtCount, 2);
+}
+
+TEST_P(ClipArt, DeleteWithNothingSelectedOnlyParksTheControls) {
+    stamp(1);
+    play.tap(kDeleteAt);
+    expectControls(false);
+    EXPECT_EQ(clip(0)->position(), kStampAt);
+    // "Nothing selected" is tag 0, which hat panel item 0 also carries: it must stay in its slot.
+    EXPECT_EQ(scene().hatPanelItems[0]->position(), kSlot[0]);
+}
+
+TEST_P(ClipArt, AHatDeletedUnderTheFingerDoesNotFollowIt) {
+    stamp(1);
+    play.press(kStampAt);
+    play.drag(kDeleteAt);
+    play.release();
+    ASSERT_EQ(clip(0)->position(), kDeleteAt);
+    // This touch picks the hat lying on the bin and deletes it.
+    play.press(kDeleteAt);
+    play.drag({400, 300});
+    play.release();
+    EXPECT_EQ(clip(0)->position(), kParked);
+    EXPECT_EQ(scene().draggedTag, 0);
+}
+
+TEST_P(ClipArt, DraggingLogsEveryMoveAndEndsWithTheTouch) {
+    stamp(1);
+    play.press(kStampAt);
+    play.moveTo({300.5f, 200.25f});
+    EXPECT_TRUE(play.log().contains("Moved --->  X : 300.500000  Y : 200.250000"));
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(300.5f, 200.25f));
+    play.release();
+    play.moveTo({100, 100});
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(300.5f, 200.25f));
+}
+
+TEST_P(ClipArt, AHatDraggedOntoThePanelIsPickedThereWithTheItemUnderIt) {
+    stamp(1);
+    play.press(kStampAt);
+    play.drag(kSlot[2]);
+    play.release();
+    openCategory(C::Sunglass);
+    play.press(kSlot[2]);
+    EXPECT_EQ(scene().draggedTag, kFirstClipArtTag);
+    EXPECT_EQ(*GetParam().pet->wardrobe.sunglass, 2);
+    play.drag({600, 300});
+    play.release();
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(600, 300));
+}
+
+TEST_P(ClipArt, AnEmptyTouchWithTheHatsOpenRingsAndOnlyTheDogShowsTheControls) {
+    play.tap(kEmptySpace);
+    EXPECT_EQ(buttonSounds(), 1u);
+    expectControls(isDog());
+}
+
+TEST_P(ClipArt, OnlyTheDogsHatButtonBringsUpTheControls) {
+    openCategory(C::Sunglass);
+    openCategory(C::Hat);
+    expectControls(isDog());
+}
+
+TEST_P(ClipArt, ANewSceneStartsWithoutClipArts) {
+    stamp(1);
+    play.director().replaceScene(GetParam().scene());
+    play.frames(1);
+    EXPECT_EQ(scene().clipArtCount, 0);
+    EXPECT_EQ(scene().getChildByTag(kFirstClipArtTag), nullptr);
+    EXPECT_EQ(scene().clipArt(kFirstClipArtTag), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, ClipArt, ::testing::Values(kDog, kCat), caseName);
+
+} // namespace
+} // namespace dressup_test

@@ -1,0 +1,121 @@
+#pragma once
+
+// What every dress-up scenario needs: a fresh game, the scene of one pet, and the points a child's
+// finger would touch.
+
+#include "engine/asset_path.hpp"
+#include "engine/menu.hpp"
+#include "engine/sprite.hpp"
+#include "game/dressup/dressup_pets.hpp"
+#include "game/dressup/dressup_scene.hpp"
+#include "game/frame/analytics_settings.hpp"
+#include "game/frame/game_state.hpp"
+#include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace dressup_test {
+
+struct PetCase {
+    const char* name;
+    SceneFactory scene;
+    const DressUpPet* pet;
+};
+
+inline const PetCase kDog{"Dog", &Level3_Dog_DressUp::scene, &kDogDressUp};
+inline const PetCase kCat{"Cat", &Level4_Cat_DressUp::scene, &kCatDressUp};
+
+inline std::ostream& operator<<(std::ostream& out, const PetCase& pet) {
+    return out << pet.name;
+}
+
+inline std::string caseName(const ::testing::TestParamInfo<PetCase>& info) {
+    return info.param.name;
+}
+
+inline constexpr int kPanelItemCount = DressUpScene::kPanelItemCount;
+inline constexpr int kPanelSlotCount = DressUpScene::kPanelSlotCount;
+inline constexpr int kFirstClipArtTag = DressUpScene::kFirstClipArtTag;
+inline constexpr snug::Vec2 kParked = DressUpScene::kParked;
+using PanelItems = DressUpScene::PanelItems;
+
+// The five slots of the panel, top to bottom.
+inline constexpr snug::Vec2 kSlot[kPanelSlotCount] = {
+    {955, 555}, {955, 445}, {955, 335}, {955, 225}, {955, 115}};
+inline constexpr snug::Vec2 kDownArrowAt{820, 155};
+inline constexpr snug::Vec2 kUpArrowAt{820, 634};
+inline constexpr snug::Vec2 kStampAt{512, 400};
+inline constexpr snug::Vec2 kDeleteAt{585, 710};
+inline constexpr snug::Vec2 kRotateLeftAt{455, 710};
+inline constexpr snug::Vec2 kRotateRightAt{705, 710};
+// Nothing of the scene lies here: between the pet and the panel, below the top menu.
+inline constexpr snug::Vec2 kEmptySpace{760, 560};
+
+// The centre of a node as it stands now, in design units.
+inline snug::Vec2 centreOf(const snug::Node& node) {
+    const snug::Size size = node.contentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+class DressUpPlay : public ::testing::Test {
+public:
+    DressUpPlay() {
+        resetGameState();
+        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
+        analyticsSettings().endpoint = "http://127.0.0.1:9";
+    }
+
+    void start(const PetCase& pet) { play.start(pet.scene()); }
+
+    DressUpScene& scene() {
+        DressUpScene* layer = play.layer<DressUpScene>();
+        EXPECT_NE(layer, nullptr) << "no dress-up scene is running";
+        return *layer;
+    }
+
+    // A finger on a button (menu items move while they jump: touch where the button is now).
+    void tapButton(const snug::Node* button) { play.tap(centreOf(*button)); }
+    void openCategory(DressUpCategory category) {
+        DressUpScene& s = scene();
+        switch (category) {
+        case DressUpCategory::Hat:
+            tapButton(s.hatItem);
+            break;
+        case DressUpCategory::Sunglass:
+            tapButton(s.sunglassItem);
+            break;
+        case DressUpCategory::Dress:
+            tapButton(s.dressItem);
+            break;
+        case DressUpCategory::Background:
+            tapButton(s.backgroundItem);
+            break;
+        }
+    }
+    void pageDown(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            play.tap(kDownArrowAt);
+        }
+    }
+    // Taps item n of the open category: pages to its page first, then touches its slot.
+    void tapItem(int n) {
+        const int page = n / kPanelSlotCount + 1;
+        pageDown(page - 1);
+        play.tap(kSlot[n % kPanelSlotCount]);
+    }
+
+    [[nodiscard]] std::size_t buttonSounds() {
+        std::size_t count = 0;
+        for (const auto& call : play.audio().callsOf("playEffect")) {
+            count += call.name == "DressUpBtn.mp3" ? 1 : 0;
+        }
+        return count;
+    }
+
+    snug::testing::Scenario play;
+};
+
+} // namespace dressup_test
