@@ -9,6 +9,10 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
+// stb asserts on some inconsistencies of corrupt files (a Huffman code that does not match its table).
+// A corrupt picture must not end the game, so those checks are left out as they are in release builds;
+// the sanitizers still watch every memory access that follows.
+#define STBI_ASSERT(x) ((void)0)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
