@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri
-  libstb-dev libcurl4-openssl-dev
+  libstb-dev libturbojpeg0-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   python3 python3-cairo
   openjdk-17-jdk-headless

@@ -1,18 +1,16 @@
 #include "engine/backends/stb/image_decoder.hpp"
 
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: JPEG goes to libjpeg-turbo, whose decoder survives corrupt files.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
-// stb asserts on some inconsistencies of corrupt files (a Huffman code that does not match its table).
-// A corrupt picture must not end the game, so those checks are left out as they are in release builds;
-// the sanitizers still watch every memory access that follows.
-#define STBI_ASSERT(x) ((void)0)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -25,69 +23,24 @@ namespace {
 
 // Pictures bigger than this are refused rather than decoded: no asset of ours comes near it, and a
 // forged header must not make us allocate gigabytes.
-constexpr int kMaxSide = 8192;
-
-std::optional<DecodedImage> adopt(stbi_uc* pixels, int w, int h) {
-    if (!pixels) {
-        return std::nullopt;
-    }
-    DecodedImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
-    return image;
-}
+constexpr int kMaxSide = 4096;
+// Files bigger than this are no picture of ours.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 bool sane(int w, int h) {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
 }
 
-// The stb_image Debian ships (2.27) writes past a Huffman table that declares more than 256 codes. Such
-// a table is corrupt anyway, so a JPEG holding one is refused before stb sees it. Rather than follow the
-// decoder's own path through the file, every place a table could be read from is checked: each FF C4
-// (in entropy-coded data 0xFF is always followed by 0 or a marker, so this finds every real table).
-bool jpegTablesAreSane(std::span<const std::uint8_t> b) {
-    // What the decoder takes for a JPEG: 0xFF, any number of fill bytes 0xFF, then the start marker.
-    std::size_t first = 0;
-    while (first < b.size() && b[first] == 0xFF) {
-        ++first;
-    }
-    if (first == 0 || first >= b.size() || b[first] != 0xD8) {
-        return true;
-    }
-    // Bytes past the end of the data read as zero, as they do in the decoder.
-    const auto byteAt = [&b](std::size_t i) -> std::size_t { return i < b.size() ? b[i] : 0; };
-    for (std::size_t at = first; at + 1 < b.size(); ++at) {
-        if (b[at] != 0xFF || b[at + 1] != 0xC4) {
-            continue;
-        }
-        // Tables follow one another until the segment's length is used up.
-        std::size_t table = at + 4;
-        for (long left = static_cast<long>((byteAt(at + 2) << 8) | byteAt(at + 3)) - 2; left > 0;) {
-            std::size_t codes = 0;
-            for (std::size_t i = 1; i <= 16; ++i) {
-                codes += byteAt(table + i);
-            }
-            if (codes > 256) {
-                return false;
-            }
-            table += 17 + codes;
-            left -= static_cast<long>(17 + codes);
-        }
-    }
-    return true;
+bool looksLikePng(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= 8 && std::equal(kSignature, kSignature + 8, b.begin());
 }
 
-// The same stb copies a chunk into a buffer it has not allocated yet when the first image-data chunk of
-// a PNG is empty (a zero-length copy to a null pointer, undefined behaviour), and it allocates what a
-// chunk's length claims before reading it, gigabytes for a forged one. A PNG with an empty first
-// image-data chunk, or with a chunk longer than the rest of the file, is refused.
+// The stb Debian ships (2.27) copies a chunk into a buffer it has not allocated yet when the first
+// image-data chunk is empty (a zero-length copy to a null pointer, undefined behaviour), and it
+// allocates what a chunk's length claims before reading it, gigabytes for a forged one. A PNG with an
+// empty first image-data chunk, or with a chunk longer than the rest of the file, is refused.
 bool pngChunksAreSane(std::span<const std::uint8_t> b) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) {
-        return true;
-    }
     bool seenData = false;
     for (std::size_t at = 8; at + 8 <= b.size();) {
         const std::size_t length = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
@@ -102,8 +55,25 @@ bool pngChunksAreSane(std::span<const std::uint8_t> b) {
     return true;
 }
 
-// Files bigger than this are no picture of ours.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+bool usablePng(std::span<const std::uint8_t> b) {
+    return looksLikePng(b) && b.size() <= static_cast<std::size_t>(INT_MAX) && pngChunksAreSane(b);
+}
+
+std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> bytes) {
+    const auto length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || !sane(w, h)) {
+        return std::nullopt;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    if (!pixels) {
+        return std::nullopt;
+    }
+    DecodedImage image{w, h, {}};
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return image;
+}
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
     // Only regular files: reading a folder through a stream throws instead of failing.
@@ -131,26 +101,28 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path) {
 }
 
 std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !jpegTablesAreSane(bytes) ||
-        !pngChunksAreSane(bytes)) {
-        return std::nullopt;
+    if (looksLikeJpeg(bytes)) {
+        auto jpeg = decodeJpeg(bytes, kMaxSide);
+        return jpeg ? std::optional<DecodedImage>(
+                          DecodedImage{jpeg->width, jpeg->height, std::move(jpeg->rgba)})
+                    : std::nullopt;
     }
-    const auto length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || !sane(w, h)) {
-        return std::nullopt;
-    }
-    return adopt(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), w, h);
+    return usablePng(bytes) ? decodePng(bytes) : std::nullopt;
 }
 
 std::optional<ImageSize> probeImageFile(const std::string& path) {
     const auto bytes = readFile(path);
-    if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX) ||
-        !jpegTablesAreSane(*bytes) || !pngChunksAreSane(*bytes)) {
+    if (!bytes) {
         return std::nullopt;
     }
+    if (looksLikeJpeg(*bytes)) {
+        const auto size = jpegSize(*bytes);
+        return size && sane(size->first, size->second) ? std::optional<ImageSize>({size->first, size->second})
+                                                       : std::nullopt;
+    }
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels) ||
+    if (!usablePng(*bytes) ||
+        !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels) ||
         !sane(w, h)) {
         return std::nullopt;
     }

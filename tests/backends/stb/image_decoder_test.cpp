@@ -1,6 +1,11 @@
 #include "engine/backends/stb/image_decoder.hpp"
 #include "tests/support/png_fixture.hpp"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -25,7 +30,7 @@ std::vector<std::uint8_t> jpegWithHuffmanTable(int codes) {
 }
 
 TEST(ImageDecoder, RefusesAJpegWhoseHuffmanTableDeclaresTooManyCodes) {
-    // Such a table made the decoder write past its buffer; it must be refused, in memory and on disk.
+    // Such a table made stb's decoder write past its buffer; it must be refused, in memory and on disk.
     const auto hostile = jpegWithHuffmanTable(300);
     EXPECT_FALSE(decodeImageMemory(hostile));
     testing::PictureFolder folder;
@@ -38,8 +43,8 @@ TEST(ImageDecoder, RefusesAJpegWhoseHuffmanTableDeclaresTooManyCodes) {
 }
 
 TEST(ImageDecoder, RefusesATruncatedHuffmanTableThatWouldReadAsTooManyCodes) {
-    // The segment claims more bytes than the file has; the decoder reads the missing ones as zero, and
-    // the counts it did get already add up to more than 256.
+    // The segment claims more bytes than the file has, and the counts it did get already add up to
+    // more than 256.
     std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x4C, 0x00, 0x02};
     bytes.insert(bytes.end(), 15, 0x00);
     bytes.insert(bytes.end(), {0x00, 0x00});             // the first table's two values
@@ -83,6 +88,24 @@ TEST(ImageDecoder, DecodesAPngAndReadsItsSizeFromTheHeader) {
     ASSERT_EQ(image->rgba.size(), 7u * 3u * 4u);
     EXPECT_EQ(image->rgba[0], 10);
     EXPECT_EQ(image->rgba[3], 40) << "alpha stays straight";
+}
+
+TEST(ImageDecoder, DecodesAJpegWithOpaqueAlpha) {
+    testing::PictureFolder folder;
+    std::vector<std::uint8_t> pixels(16 * 8 * 3);
+    for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i] = 200, pixels[i + 1] = 120, pixels[i + 2] = 40;
+    }
+    const auto path = (folder.path() / "a.jpg").string();
+    ASSERT_TRUE(stbi_write_jpg(path.c_str(), 16, 8, 3, pixels.data(), 95));
+    const auto size = probeImageFile(path);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 16);
+    const auto image = decodeImageFile(path);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->rgba[0], 200, 4);
+    EXPECT_NEAR(image->rgba[2], 40, 4);
+    EXPECT_EQ(image->rgba[3], 255);
 }
 
 TEST(ImageDecoder, MissingEmptyAndGarbageFilesGiveNothing) {
