@@ -1,0 +1,229 @@
+#include "apps/desktop/desktop_host.hpp"
+
+#include "apps/host_common/png_writer.hpp"
+#include "engine/asset_path.hpp"
+#include "engine/backends/curl/curl_http_client.hpp"
+#include "engine/backends/file_store/file_store.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
+#include "engine/backends/sdl2/window/sdl_gl_window.hpp"
+#include "engine/backends/sdl2/window/sdl_message_box.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "game/frame/analytics_settings.hpp"
+#include "game/frame/app_delegate.hpp"
+#include "game/frame/host_entry.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+namespace snug {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame due within this much is drawn now: the swap's wait for the display does the rest.
+constexpr auto kFrameSlack = std::chrono::milliseconds(2);
+// While the game is in the background, wake up this often even without events.
+constexpr int kIdleWaitMs = 250;
+
+} // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options) : m_options(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    // The application object's frame hook lives in the director's scheduler: it goes first, then the
+    // director and its scenes, then the services they used, and the window (with the context) last.
+    if (m_director) {
+        resetApplication();
+    }
+    m_director.reset();
+    m_http.reset();
+    m_audio.reset();
+    m_store.reset();
+    m_messageBox.reset();
+    m_renderer.reset();
+    m_window.reset();
+    SDL_Quit();
+}
+
+std::filesystem::path DesktopHost::settingsPath() const {
+    if (!m_options.settingsFile.empty()) {
+        return m_options.settingsFile;
+    }
+    if (char* folder = SDL_GetPrefPath("plomex", "snugtail")) {
+        std::filesystem::path path = std::filesystem::path(folder) / "settings.txt";
+        SDL_free(folder);
+        return path;
+    }
+    std::error_code error;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    log("desktop: no settings folder (%s); settings go to the temporary folder", SDL_GetError());
+    return (error ? std::filesystem::path(".") : temp) / "snugtail-settings.txt";
+}
+
+bool DesktopHost::start() {
+    // Real touches come as SDL_FINGER* events; their mouse copies (and the reverse) would double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    SdlGlWindowConfig config;
+    config.width = m_options.windowSize.width;
+    config.height = m_options.windowSize.height;
+    config.tryEs = m_options.gl != DesktopGl::DesktopGl;
+    config.tryDesktopGl = m_options.gl != DesktopGl::Es;
+    m_window = std::make_unique<SdlGlWindow>(config);
+    if (!m_window->ok()) {
+        m_error = m_window->error();
+        return false;
+    }
+    m_renderer = std::make_unique<Gles2Renderer>();
+    if (!m_renderer->ok()) {
+        m_error = "the GL context (" + m_window->glVersion() + ") cannot run the GLES2 renderer";
+        return false;
+    }
+    log("desktop: %s on %s, %s", m_window->glVersion().c_str(), m_window->videoDriver().c_str(),
+        m_window->vsync() ? "vsync" : "no vsync");
+    m_renderer->setPresent([window = m_window.get()] { window->swap(); });
+
+    m_audio = std::make_unique<SdlAudioPlayer>();
+    m_http = std::make_unique<CurlHttpClient>();
+    m_store = std::make_unique<FileStore>(settingsPath());
+    m_messageBox = std::make_unique<SdlMessageBox>(m_window->window());
+    m_director = std::make_unique<Director>(
+        Services{m_renderer.get(), m_audio.get(), m_http.get(), m_store.get(), &m_host, m_messageBox.get()});
+
+    setAssetRoot(m_options.assetDir);
+    analyticsSettings().endpoint = analyticsEndpointFromEnvironment();
+    if (!analyticsSettings().endpoint.empty()) {
+        log("desktop: analytics to %s", analyticsSettings().endpoint.c_str());
+    }
+
+    m_window->drawableSize(m_pixelWidth, m_pixelHeight);
+    int windowWidth = 0, windowHeight = 0;
+    m_window->windowSize(windowWidth, windowHeight);
+    m_input.setSizes(windowWidth, windowHeight, m_pixelWidth, m_pixelHeight);
+    m_renderer->setWindowPixelSize(m_pixelWidth, m_pixelHeight);
+    onSurfaceCreated(m_pixelWidth, m_pixelHeight);
+    return true;
+}
+
+void DesktopHost::updateSizes() {
+    int windowWidth = 0, windowHeight = 0;
+    m_window->windowSize(windowWidth, windowHeight);
+    m_window->drawableSize(m_pixelWidth, m_pixelHeight);
+    m_input.setSizes(windowWidth, windowHeight, m_pixelWidth, m_pixelHeight);
+    m_renderer->setWindowPixelSize(m_pixelWidth, m_pixelHeight);
+    m_director->setFrameSize(static_cast<float>(m_pixelWidth), static_cast<float>(m_pixelHeight));
+}
+
+void DesktopHost::applyCommand(HostCommand command) {
+    switch (command) {
+    case HostCommand::None:
+        break;
+    case HostCommand::Quit:
+        m_quit = true;
+        break;
+    case HostCommand::EnterBackground:
+        onHostPause();
+        break;
+    case HostCommand::EnterForeground:
+        onHostResume();
+        break;
+    case HostCommand::Resized:
+        updateSizes();
+        break;
+    case HostCommand::Squeeze:
+        AndroidJNI::ScaleMyView(m_input.squeezeText().c_str());
+        break;
+    case HostCommand::LoseContext:
+        if (!m_window->recreateContext()) {
+            m_error = m_window->error();
+            m_exitStatus = 1;
+            m_quit = true;
+            break;
+        }
+        onSurfaceCreated(m_pixelWidth, m_pixelHeight);
+        break;
+    case HostCommand::Screenshot:
+        m_screenshotNext = true;
+        break;
+    }
+}
+
+bool DesktopHost::saveScreenshot(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> pixels = m_renderer->readPixels(0, 0, 0, m_pixelWidth, m_pixelHeight);
+    if (!writePng(path.string(), m_pixelWidth, m_pixelHeight, pixels)) {
+        log("desktop: cannot write the screenshot %s", path.c_str());
+        return false;
+    }
+    log("desktop: screenshot %s (%dx%d)", path.c_str(), m_pixelWidth, m_pixelHeight);
+    return true;
+}
+
+void DesktopHost::drawFrame() {
+    const bool last = m_options.maxFrames > 0 && m_framesDrawn + 1 >= m_options.maxFrames;
+    const bool capture = m_screenshotNext || (last && !m_options.screenshot.empty());
+    if (!capture) {
+        onDrawFrame();
+    } else {
+        // The back buffer is undefined after a swap: read it between drawing and showing.
+        m_renderer->setPresent({});
+        onDrawFrame();
+        std::filesystem::path path = m_options.screenshot;
+        if (m_screenshotNext || path.empty()) {
+            path = "snugtail-" + std::to_string(++m_screenshotsTaken) + ".png";
+        }
+        if (!saveScreenshot(path) && last) {
+            m_exitStatus = 1;
+        }
+        m_screenshotNext = false;
+        m_window->swap();
+        m_renderer->setPresent([window = m_window.get()] { window->swap(); });
+    }
+    ++m_framesDrawn;
+    if (last) {
+        m_quit = true;
+    }
+}
+
+int DesktopHost::run() {
+    Clock::time_point nextFrame = Clock::now();
+    SDL_Event event;
+    while (!m_quit) {
+        const std::uint32_t windowId = m_window->id();
+        if (!m_director->isAnimating()) {
+            // Nothing to draw: sleep until something happens.
+            if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
+                applyCommand(m_input.handle(event, *m_director, windowId));
+            }
+            nextFrame = Clock::now();
+            continue;
+        }
+        while (!m_quit && SDL_PollEvent(&event)) {
+            applyCommand(m_input.handle(event, *m_director, windowId));
+        }
+        if (m_quit || !m_director->isAnimating()) {
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now + kFrameSlack < nextFrame) {
+            const auto early =
+                std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now - kFrameSlack);
+            SDL_Delay(static_cast<Uint32>(std::max<long long>(1, early.count())));
+            continue;
+        }
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(m_director->animationInterval()));
+        // After a stall, start afresh instead of drawing a burst of frames to catch up.
+        nextFrame = std::max(nextFrame + interval, now);
+        drawFrame();
+    }
+    return m_exitStatus;
+}
+
+} // namespace snug

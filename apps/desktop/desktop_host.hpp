@@ -1,0 +1,87 @@
+#pragma once
+
+#include "apps/desktop/desktop_input.hpp"
+#include "apps/host_common/absent_host_bridge.hpp"
+#include "apps/host_common/host_settings.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace snug {
+
+class CurlHttpClient;
+class Director;
+class FileStore;
+class Gles2Renderer;
+class SdlAudioPlayer;
+class SdlGlWindow;
+class SdlMessageBox;
+
+// Which GL contexts the desktop host may use.
+enum class DesktopGl {
+    Auto,      // OpenGL ES 2 where the driver has it, else desktop GL
+    Es,        // OpenGL ES 2 only
+    DesktopGl, // desktop GL only (its GLES2 subset)
+};
+
+// How the desktop host runs.
+struct DesktopOptions {
+    std::string assetDir;
+    PixelSize windowSize{1024, 768}; // in screen coordinates
+    DesktopGl gl = DesktopGl::Auto;
+    // Stop after this many drawn frames (0: run until the window closes), for scripted runs.
+    int maxFrames = 0;
+    // Where the last frame goes as a PNG when the run stops after maxFrames; empty for none.
+    std::filesystem::path screenshot;
+    // The settings file; empty for the user's folder (SDL_GetPrefPath("plomex", "snugtail")).
+    std::filesystem::path settingsFile;
+};
+
+// The game in a resizable SDL2 window: a GLES2 (or desktop GL) context stretched by exact fit, sound
+// through SDL2, HTTP through libcurl, settings in the user's folder. The game starts through the
+// application's one start-up path; the loop draws a frame per director interval, in step with the
+// display, and stops drawing while the game is in the background. Lives on the main thread.
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Opens the window and the services and launches the game. False (see error()) when there is no
+    // window or GL context.
+    bool start();
+    // Runs until the window closes (or maxFrames). Returns the process's exit status.
+    int run();
+    [[nodiscard]] const std::string& error() const { return m_error; }
+
+private:
+    void applyCommand(HostCommand command);
+    void updateSizes();
+    void drawFrame();
+    bool saveScreenshot(const std::filesystem::path& path);
+    [[nodiscard]] std::filesystem::path settingsPath() const;
+
+    DesktopOptions m_options;
+    std::string m_error;
+    std::unique_ptr<SdlGlWindow> m_window;
+    std::unique_ptr<Gles2Renderer> m_renderer;
+    std::unique_ptr<SdlAudioPlayer> m_audio;
+    std::unique_ptr<CurlHttpClient> m_http;
+    std::unique_ptr<FileStore> m_store;
+    std::unique_ptr<SdlMessageBox> m_messageBox;
+    AbsentHostBridge m_host;
+    std::unique_ptr<Director> m_director;
+    DesktopInput m_input;
+
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    bool m_quit = false;
+    bool m_screenshotNext = false;
+    int m_framesDrawn = 0;
+    int m_screenshotsTaken = 0;
+    int m_exitStatus = 0;
+};
+
+} // namespace snug

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+union SDL_Event;
+
+namespace snug {
+
+class Director;
+
+// What an SDL event asks of the desktop host, beyond the touches and back key that go straight to the
+// director.
+enum class HostCommand {
+    None,
+    Quit,
+    EnterBackground, // focus lost or window minimised
+    EnterForeground, // focus gained or window restored
+    Resized,         // the drawable changed size: read it again and tell the renderer and the director
+    Squeeze,         // send squeezeText() to the game as the host's view squeeze
+    LoseContext,     // throw the GL context away and build a new one, as a device might
+    Screenshot,      // save the next frame as a PNG
+};
+
+// The desktop's keys besides the back keys (Escape, Backspace, AC_Back).
+inline constexpr const char* kDesktopKeyHelp =
+    "S: view squeeze 100 -> 90 -> 80 -> 100   F9: lose and rebuild the GL context   F12: screenshot";
+
+// Turns SDL events into the game's input: the left mouse button as one finger, real touches
+// (SDL_FINGER*) as further fingers, Escape, Backspace and AC_Back as the back key. It owns the
+// finger ids it hands out; the director it is given must outlive each handle() call.
+class DesktopInput {
+public:
+    // The sizes that map event coordinates onto drawable pixels, which the director's frame size uses.
+    // Mouse events come in window coordinates; touch events as fractions of the window.
+    void setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+    // Feeds one event to the director or returns what the host must do with it. `windowId` is the
+    // game window's SDL id: other windows' events (a message box's) are ignored.
+    HostCommand handle(const SDL_Event& event, Director& director, std::uint32_t windowId);
+
+    // Ends every finger that is down, as a touch cancel (the window lost focus mid-drag).
+    void cancelTouches(Director& director);
+
+    // The squeeze percent the last HostCommand::Squeeze asked for ("90", "80", "100").
+    [[nodiscard]] const std::string& squeezeText() const { return m_squeezeText; }
+    [[nodiscard]] bool inBackground() const { return m_background; }
+    // Fingers down, the mouse included.
+    [[nodiscard]] std::size_t fingersDown() const { return m_fingers.size() + (m_mouseDown ? 1 : 0); }
+
+private:
+    HostCommand handleWindowEvent(const SDL_Event& event, Director& director, std::uint32_t windowId);
+    HostCommand handleKey(const SDL_Event& event, Director& director);
+    int fingerId(std::int64_t sdlFinger);
+
+    int m_windowWidth = 1, m_windowHeight = 1;
+    int m_drawableWidth = 1, m_drawableHeight = 1;
+    bool m_mouseDown = false;
+    float m_mouseX = 0, m_mouseY = 0; // drawable pixels
+    struct Finger {
+        int id;
+        float x, y; // drawable pixels
+    };
+    std::map<std::int64_t, Finger> m_fingers; // by SDL's finger id
+    bool m_background = false;
+    int m_squeezeStep = 0; // index into the 100, 90, 80 cycle of the last request
+    std::string m_squeezeText = "100";
+};
+
+} // namespace snug

@@ -1,0 +1,118 @@
+// snugtail: the game in a desktop window.
+
+#include "apps/desktop/desktop_host.hpp"
+#include "apps/desktop/desktop_input.hpp"
+#include "apps/host_common/host_settings.hpp"
+
+#include <SDL.h>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fprintf(
+        to,
+        "usage: snugtail [options]\n"
+        "  --assets DIR        pictures and sounds (default: $SNUGTAIL_ASSETS, else %s)\n"
+        "  --size WxH          window size (default: 1024x768); the game stretches to any size\n"
+        "  --frames N          quit after N frames\n"
+        "  --screenshot FILE   with --frames, save the last frame as a PNG\n"
+        "  --settings FILE     settings file (default: the user's folder for plomex/snugtail)\n"
+        "  --gl auto|es|desktop  GL context: ES 2 with a desktop GL fallback (default), or only one\n"
+        "  --help              this text\n"
+        "Mouse: one finger. Escape, Backspace: back. %s\n"
+        "Analytics stays off unless SNUGTAIL_ANALYTICS_ENDPOINT names an endpoint.\n",
+        snug::builtInAssetDir(), snug::kDesktopKeyHelp);
+}
+
+std::optional<int> frameCount(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size() && value > 0) {
+            return value;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    snug::DesktopOptions options;
+    std::optional<std::string> assets;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (arg == "--assets" && hasValue) {
+            assets = argv[++i];
+        } else if (arg == "--size" && hasValue) {
+            const auto size = snug::parsePixelSize(argv[++i]);
+            if (!size) {
+                std::fprintf(stderr, "snugtail: --size %s: expected WIDTHxHEIGHT, each %d to %d\n", argv[i],
+                             snug::kMinWindowSide, snug::kMaxWindowSide);
+                return 2;
+            }
+            options.windowSize = *size;
+        } else if (arg == "--frames" && hasValue) {
+            const auto frames = frameCount(argv[++i]);
+            if (!frames) {
+                std::fprintf(stderr, "snugtail: --frames %s: expected a whole number above 0\n", argv[i]);
+                return 2;
+            }
+            options.maxFrames = *frames;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--gl" && hasValue) {
+            const std::string kind = argv[++i];
+            if (kind == "auto") {
+                options.gl = snug::DesktopGl::Auto;
+            } else if (kind == "es") {
+                options.gl = snug::DesktopGl::Es;
+            } else if (kind == "desktop") {
+                options.gl = snug::DesktopGl::DesktopGl;
+            } else {
+                std::fprintf(stderr, "snugtail: --gl %s: expected auto, es or desktop\n", kind.c_str());
+                return 2;
+            }
+        } else if (arg == "--settings" && hasValue) {
+            options.settingsFile = argv[++i];
+        } else {
+            std::fprintf(stderr, "snugtail: %s: unknown option or missing value\n", arg.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (!options.screenshot.empty() && options.maxFrames == 0) {
+        std::fprintf(stderr, "snugtail: --screenshot needs --frames\n");
+        return 2;
+    }
+    options.assetDir = snug::resolveAssetDir(assets);
+
+    snug::DesktopHost host(options);
+    if (!host.start()) {
+        std::fprintf(stderr, "snugtail: cannot open the game window: %s\n", host.error().c_str());
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+            // The runner is built beside this program: build/<preset>/apps/{desktop,headless}/.
+            const std::filesystem::path runner =
+                std::filesystem::path(argv[0]).parent_path().parent_path() / "headless" / "snugtail_headless";
+            std::fprintf(stderr,
+                         "snugtail: there is no display; the headless runner plays without one:\n  %s --out "
+                         "shots %s\n",
+                         runner.c_str(), SNUG_FRONT_TOUR);
+        }
+        return 1;
+    }
+    const int status = host.run();
+    if (status != 0) {
+        std::fprintf(stderr, "snugtail: %s\n", host.error().c_str());
+    }
+    return status;
+}

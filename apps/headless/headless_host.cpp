@@ -1,0 +1,166 @@
+#include "apps/headless/headless_host.hpp"
+
+#include "apps/host_common/png_writer.hpp"
+#include "engine/asset_path.hpp"
+#include "engine/backends/egl/headless_egl_context.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/null/null_renderer.hpp"
+#include "engine/director.hpp"
+#include "engine/touch.hpp"
+#include "game/frame/app_delegate.hpp"
+#include "game/frame/host_entry.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace snug {
+namespace {
+
+// The one finger of a tour; the desktop's mouse uses the same id.
+constexpr int kFingerId = 0;
+
+} // namespace
+
+void PrintedMessageBox::show(const std::string& text, const std::string& title) {
+    std::printf("message box: %s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stdout);
+}
+
+HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics)
+    : m_width(width), m_height(height) {
+    if (graphics == HeadlessGraphics::Egl) {
+        m_egl = std::make_unique<HeadlessEglContext>();
+        if (!m_egl->ok()) {
+            m_fallbackReason = "no EGL context: " + m_egl->error();
+        } else {
+            m_gles2 = std::make_unique<Gles2Renderer>();
+            if (!m_gles2->ok()) {
+                m_fallbackReason = "the EGL context cannot run the GLES2 renderer";
+            }
+        }
+        if (!m_fallbackReason.empty()) {
+            m_gles2.reset();
+            m_egl.reset();
+        }
+    }
+    Renderer* renderer = nullptr;
+    if (m_gles2) {
+        m_gles2->useOffscreenWindow(width, height);
+        renderer = m_gles2.get();
+    } else {
+        m_null = std::make_unique<NullRenderer>();
+        renderer = m_null.get();
+    }
+
+    m_director =
+        std::make_unique<Director>(Services{renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox});
+    setAssetRoot(assetDir);
+    onSurfaceCreated(width, height);
+    onDrawFrame();
+}
+
+HeadlessHost::~HeadlessHost() {
+    // The application object's frame hook lives in the director's scheduler: it goes first.
+    resetApplication();
+    m_director.reset();
+    m_gles2.reset(); // with its context still current
+    m_egl.reset();
+}
+
+Vec2 HeadlessHost::toView(Vec2 design) const {
+    return m_director->convertToView(design);
+}
+
+void HeadlessHost::press(Vec2 design) {
+    m_finger = toView(design);
+    m_fingerDown = true;
+    const TouchPoint point{kFingerId, m_finger};
+    m_director->touchesBegan({&point, 1});
+    frame();
+}
+
+void HeadlessHost::move(Vec2 design) {
+    if (!m_fingerDown) {
+        return;
+    }
+    m_finger = toView(design);
+    const TouchPoint point{kFingerId, m_finger};
+    m_director->touchesMoved({&point, 1});
+    frame();
+}
+
+void HeadlessHost::release() {
+    if (!m_fingerDown) {
+        return;
+    }
+    m_fingerDown = false;
+    const TouchPoint point{kFingerId, m_finger};
+    m_director->touchesEnded({&point, 1});
+    frame();
+}
+
+void HeadlessHost::backKey() {
+    m_director->backKey();
+    frame();
+}
+
+void HeadlessHost::frame() {
+    onDrawFrame();
+}
+
+void HeadlessHost::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        frame();
+    }
+}
+
+void HeadlessHost::wait(double seconds) {
+    const double interval = m_director->animationInterval();
+    if (seconds <= 0 || interval <= 0) {
+        return;
+    }
+    // A hair under a whole number of intervals still counts as that number, not one more.
+    frames(static_cast<int>(std::ceil(seconds / interval - 1e-9)));
+}
+
+void HeadlessHost::squeeze(const std::string& percentText) {
+    AndroidJNI::ScaleMyView(percentText.c_str());
+}
+
+void HeadlessHost::enterBackground() {
+    onHostPause();
+}
+
+void HeadlessHost::enterForeground() {
+    onHostResume();
+}
+
+bool HeadlessHost::loseContext() {
+    if (m_egl) {
+        m_egl->destroyContext();
+        if (!m_egl->createContext()) {
+            m_lastError = "no new EGL context after the loss: " + m_egl->error();
+            m_director->contextLost(); // nothing may reach the dead context any more
+            return false;
+        }
+    }
+    onSurfaceCreated(m_width, m_height);
+    return true;
+}
+
+bool HeadlessHost::screenshot(const std::string& path) {
+    if (!m_gles2) {
+        m_lastError = "the null renderer draws no pixels";
+        return false;
+    }
+    m_director->drawScene();
+    const std::vector<std::uint8_t> pixels = m_gles2->readPixels(0, 0, 0, m_width, m_height);
+    if (!writePng(path, m_width, m_height, pixels)) {
+        m_lastError = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace snug

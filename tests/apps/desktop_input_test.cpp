@@ -1,0 +1,214 @@
+// The desktop's event mapping, fed with SDL events built by hand: no window, no video driver.
+
+#include "apps/desktop/desktop_input.hpp"
+#include "engine/layer.hpp"
+#include "tests/support/fake_services.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace snug {
+namespace {
+
+constexpr std::uint32_t kWindow = 7;
+
+// Writes down every touch event and back key it gets, touches as "phase id x,y" in window pixels.
+class RecordingLayer final : public Layer {
+public:
+    std::vector<std::string> events;
+    int backKeys = 0;
+
+    void onTouchesBegan(const TouchSet& touches) override { record("began", touches); }
+    void onTouchesMoved(const TouchSet& touches) override { record("moved", touches); }
+    void onTouchesEnded(const TouchSet& touches) override { record("ended", touches); }
+    void onTouchesCancelled(const TouchSet& touches) override { record("cancelled", touches); }
+    void onBackKey() override { ++backKeys; }
+
+private:
+    void record(const char* phase, const TouchSet& touches) {
+        for (const Touch* touch : touches) {
+            const Vec2 at = touch->locationInView();
+            events.push_back(std::string(phase) + " " + std::to_string(touch->id()) + " " +
+                             std::to_string(static_cast<int>(at.x)) + "," +
+                             std::to_string(static_cast<int>(at.y)));
+        }
+    }
+};
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = kWindow;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = kWindow;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.windowID = kWindow;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0, Uint32 window = kWindow) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what, Uint32 window = kWindow) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window;
+    e.window.event = what;
+    return e;
+}
+
+class DesktopInputTest : public ::testing::Test {
+protected:
+    DesktopInputTest() {
+        auto scene = Scene::create();
+        auto layer = std::make_shared<RecordingLayer>();
+        layer->setTouchEnabled(true);
+        layer->setBackKeyEnabled(true);
+        m_layer = layer.get();
+        scene->addChild(layer);
+        m_engine.director().runWithScene(scene);
+        // A high-density display: the drawable has twice the window's coordinates.
+        m_input.setSizes(512, 384, 1024, 768);
+    }
+
+    HostCommand feed(const SDL_Event& event) { return m_input.handle(event, m_engine.director(), kWindow); }
+
+    testing::EngineFixture m_engine;
+    RecordingLayer* m_layer = nullptr;
+    DesktopInput m_input;
+};
+
+TEST_F(DesktopInputTest, LeftMouseButtonIsOneFingerInDrawablePixels) {
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50));
+    feed(mouseMotion(110, 60));
+    feed(mouseButton(SDL_MOUSEBUTTONUP, 120, 70));
+    EXPECT_EQ(m_layer->events,
+              (std::vector<std::string>{"began 0 200,100", "moved 0 220,120", "ended 0 240,140"}));
+    EXPECT_EQ(m_input.fingersDown(), 0u);
+}
+
+TEST_F(DesktopInputTest, MouseEventsThatAreNotTheFingerAreIgnored) {
+    feed(mouseMotion(10, 10));                                                          // hovering
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));                   // another button
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)); // a touch's copy
+    feed(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));                                       // up without down
+    EXPECT_TRUE(m_layer->events.empty());
+}
+
+TEST_F(DesktopInputTest, TouchesAreFurtherFingersWithSmallReusedIds) {
+    feed(finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
+    feed(finger(SDL_FINGERDOWN, 42, 0.0f, 1.0f));
+    feed(finger(SDL_FINGERMOTION, 9001, 0.25f, 0.5f));
+    feed(finger(SDL_FINGERUP, 9001, 0.25f, 0.5f));
+    feed(finger(SDL_FINGERDOWN, 77, 1.0f, 0.0f));  // takes the id 9001 gave back
+    feed(finger(SDL_FINGERMOTION, 5, 0.1f, 0.1f)); // never went down
+    EXPECT_EQ(m_layer->events,
+              (std::vector<std::string>{"began 1 512,192", "began 2 0,768", "moved 1 256,384",
+                                        "ended 1 256,384", "began 1 1024,0"}));
+    EXPECT_EQ(m_input.fingersDown(), 2u);
+}
+
+TEST_F(DesktopInputTest, EscapeBackspaceAndAcBackAreTheBackKeyOncePerPress) {
+    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+        EXPECT_EQ(feed(key(sym)), HostCommand::None);
+    }
+    feed(key(SDLK_ESCAPE, 1));              // auto-repeat
+    feed(key(SDLK_ESCAPE, 0, kWindow + 1)); // a message box's window
+    feed(key(SDLK_a));
+    EXPECT_EQ(m_layer->backKeys, 3);
+}
+
+TEST_F(DesktopInputTest, SqueezeKeyCyclesNinetyEightyHundred) {
+    std::vector<std::string> sent;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(feed(key(SDLK_s)), HostCommand::Squeeze);
+        sent.push_back(m_input.squeezeText());
+    }
+    EXPECT_EQ(feed(key(SDLK_s, 1)), HostCommand::None);
+    EXPECT_EQ(sent, (std::vector<std::string>{"90", "80", "100", "90"}));
+}
+
+TEST_F(DesktopInputTest, FocusAndMinimiseGiveOneBackgroundAndOneForeground) {
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+    feed(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    EXPECT_EQ(feed(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), HostCommand::EnterBackground);
+    EXPECT_EQ(feed(windowEvent(SDL_WINDOWEVENT_MINIMIZED)), HostCommand::None);
+    EXPECT_TRUE(m_input.inBackground());
+    // The fingers that were down are cancelled, and no new one goes down while away.
+    EXPECT_EQ(m_input.fingersDown(), 0u);
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+    EXPECT_EQ(m_layer->events, (std::vector<std::string>{"began 0 20,40", "began 1 512,384",
+                                                         "cancelled 0 20,40", "cancelled 1 512,384"}));
+
+    EXPECT_EQ(feed(windowEvent(SDL_WINDOWEVENT_RESTORED)), HostCommand::EnterForeground);
+    EXPECT_EQ(feed(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), HostCommand::None);
+    EXPECT_EQ(feed(windowEvent(SDL_WINDOWEVENT_MINIMIZED)), HostCommand::EnterBackground);
+    EXPECT_EQ(feed(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), HostCommand::EnterForeground);
+}
+
+struct CommandCase {
+    const char* name;
+    SDL_Event event;
+    HostCommand expected;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesktopInputCommands : public DesktopInputTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(DesktopInputCommands, EventAsksTheHost) {
+    EXPECT_EQ(feed(GetParam().event), GetParam().expected);
+}
+
+SDL_Event quitEvent() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, DesktopInputCommands,
+    ::testing::Values(CommandCase{"quit", quitEvent(), HostCommand::Quit},
+                      CommandCase{"close", windowEvent(SDL_WINDOWEVENT_CLOSE), HostCommand::Quit},
+                      CommandCase{"resize", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), HostCommand::Resized},
+                      CommandCase{"other_window_close", windowEvent(SDL_WINDOWEVENT_CLOSE, kWindow + 1),
+                                  HostCommand::None},
+                      CommandCase{"other_window_focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, kWindow + 1),
+                                  HostCommand::None},
+                      CommandCase{"lose_context", key(SDLK_F9), HostCommand::LoseContext},
+                      CommandCase{"screenshot", key(SDLK_F12), HostCommand::Screenshot}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace snug

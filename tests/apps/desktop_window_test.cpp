@@ -1,0 +1,98 @@
+// The desktop window under Xvfb: the real executable opens its window, draws the splash and reads
+// the frame back with glReadPixels before the swap.
+
+#include "tests/apps/child_process.hpp"
+#include "tests/apps/front_pictures.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace snug::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct WindowCase {
+    const char* size;
+    const char* gl; // the --gl choice: OpenGL ES, desktop GL or either
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.size << " " << c.gl;
+}
+
+class DesktopWindow : public ::testing::TestWithParam<WindowCase> {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("snug_desktop_" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_display = m_xvfb.startXvfb(10s);
+        if (m_display < 0) {
+            GTEST_FAIL() << m_xvfb.error();
+        }
+    }
+    void TearDown() override {
+        m_xvfb.stop();
+        fs::remove_all(m_dir);
+    }
+
+    ChildResult play(const WindowCase& window, int frames) {
+        // Built with append: GCC 12 at -O3 warns (-Wrestrict) about `":" + std::to_string(...)`.
+        const std::string display = std::string(":").append(std::to_string(m_display));
+        return runChild({SNUG_DESKTOP_GAME, "--assets", m_pictures.path().string(), "--size", window.size,
+                         "--gl", window.gl, "--frames", std::to_string(frames), "--screenshot",
+                         (m_dir / "window.png").string(), "--settings", (m_dir / "settings.txt").string()},
+                        {{"DISPLAY", display},
+                         {"WAYLAND_DISPLAY", ""},
+                         {"SDL_VIDEODRIVER", ""},
+                         {"XDG_DATA_HOME", m_dir.string()},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                        60s);
+    }
+
+    BackgroundChild m_xvfb;
+    int m_display = -1;
+    FrontPictureFolder m_pictures;
+    fs::path m_dir;
+};
+
+TEST_P(DesktopWindow, OpensDrawsTheSplashStretchedAndReadsItBack) {
+    const ChildResult result = play(GetParam(), 5);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const std::optional<Screenshot> shot = Screenshot::load(m_dir / "window.png");
+    ASSERT_TRUE(shot) << result.output;
+    EXPECT_EQ(std::to_string(shot->width()) + "x" + std::to_string(shot->height()), GetParam().size);
+    EXPECT_TRUE(colorNear(shot->atDesign(538, 203), kPlay.color)) << "play button";
+    EXPECT_TRUE(colorNear(shot->atDesign(100, 700), kSplashBackground.color)) << "splash background";
+    EXPECT_TRUE(colorNear(shot->atDesign(1000, 20), kSplashBackground.color)) << "splash background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesktopWindow,
+                         ::testing::Values(WindowCase{"1024x768", "auto"}, WindowCase{"500x700", "es"},
+                                           WindowCase{"640x480", "desktop"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.size) + "_" + info.param.gl;
+                             return name;
+                         });
+
+TEST(DesktopWithoutDisplay, SaysSoAndPointsToTheHeadlessRunner) {
+    const ChildResult result =
+        runChild({SNUG_DESKTOP_GAME, "--frames", "1"},
+                 {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 30s);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("headless/snugtail_headless --out shots"), std::string::npos)
+        << result.output;
+}
+
+} // namespace
+} // namespace snug::testing

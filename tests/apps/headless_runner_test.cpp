@@ -1,0 +1,251 @@
+// The headless runner end to end: the real executable plays tours on headless EGL, and the tests probe
+// its PNG shots at sprite centres.
+
+#include "tests/apps/child_process.hpp"
+#include "tests/apps/front_pictures.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace snug::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Probe {
+    const char* what;
+    float x, y; // design units
+    Color4B expected;
+};
+
+class HeadlessRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_out = fs::temp_directory_path() / ("snug_runner_" + std::to_string(::getpid()));
+        fs::remove_all(m_out);
+        fs::create_directories(m_out);
+    }
+    void TearDown() override { fs::remove_all(m_out); }
+
+    ChildResult run(const fs::path& tour, std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {SNUG_HEADLESS_RUNNER, "--assets", m_pictures.path().string(),
+                                         "--out", (m_out / "shots").string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        argv.push_back(tour.string());
+        return runChild(argv, {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 60s);
+    }
+
+    fs::path writeTour(const std::string& name, const std::string& text) {
+        const fs::path path = m_out / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    Screenshot shot(const std::string& name) {
+        std::optional<Screenshot> loaded = Screenshot::load(m_out / "shots" / (name + ".png"));
+        if (!loaded) {
+            ADD_FAILURE() << "no shot " << name;
+            return Screenshot{};
+        }
+        return *loaded;
+    }
+
+    static void expectProbes(const Screenshot& shot, const std::vector<Probe>& probes,
+                             const std::string& name) {
+        for (const Probe& probe : probes) {
+            if (shot.width() == 0) {
+                return;
+            }
+            EXPECT_TRUE(colorNear(shot.atDesign(probe.x, probe.y), probe.expected))
+                << name << ": " << probe.what << " at (" << probe.x << ", " << probe.y << ")";
+        }
+    }
+
+    FrontPictureFolder m_pictures;
+    fs::path m_out;
+};
+
+const std::vector<Probe> kSplashProbes = {
+    {"play button", 538, 203, kPlay.color},
+    {"splash background", 100, 700, kSplashBackground.color},
+};
+const std::vector<Probe> kHomeProbes = {
+    {"start button", 772, 204, kStart.color},
+    {"sound button", 927, 294, kSound.color},
+    {"cat", 200, 250, kCat1.color},
+    {"dog", 850, 565, kDog1.color},
+    {"background, first picture", 500, 700, kHomeBackground1.color},
+};
+// At build the dog shows its first picture and the cat its second.
+const std::vector<Probe> kPetChoiceProbes = {
+    {"home button", 652, 664, kHome.color},           {"sound button", 892, 634, kSound.color},
+    {"cat, second picture", 250, 420, kCat2.color},   {"dog, first picture", 750, 395, kDog1.color},
+    {"background", 100, 100, kLevelBackground.color},
+};
+
+class HeadlessRunnerSizes : public HeadlessRunner, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeadlessRunnerSizes, FrontTourShowsEachScreenStretchedToTheWindow) {
+    const ChildResult result = run(fs::path(SNUG_TOURS_DIR) / "front.tour", {"--size", GetParam()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.output.find("null renderer"), std::string::npos) << result.output;
+
+    const Screenshot splash = shot("splash");
+    const std::string size = GetParam();
+    EXPECT_EQ(std::to_string(splash.width()) + "x" + std::to_string(splash.height()), size);
+    expectProbes(splash, kSplashProbes, "splash");
+    expectProbes(shot("home"), kHomeProbes, "home");
+    expectProbes(shot("petchoice"), kPetChoiceProbes, "pet choice");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HeadlessRunnerSizes, ::testing::Values("1024x768", "640x640", "1280x400"));
+
+TEST_F(HeadlessRunner, ContextLossKeepsTheFrameAndTheGameGoesOn) {
+    const ChildResult result = run(
+        writeTour("loss.tour", "frames 2\nshot before\ncontextloss\nshot after\ncontextloss\ncontextloss\n"
+                               "tap 538 203\nframes 2\nshot home\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const Screenshot before = shot("before");
+    const Screenshot after = shot("after");
+    expectProbes(before, kSplashProbes, "before the loss");
+    for (const Probe& probe : kSplashProbes) {
+        EXPECT_EQ(after.atDesign(probe.x, probe.y), before.atDesign(probe.x, probe.y)) << probe.what;
+    }
+    // Pictures first loaded after two more losses, and the touch still reaches the scene.
+    expectProbes(shot("home"), kHomeProbes, "home after the losses");
+}
+
+TEST_F(HeadlessRunner, SqueezeShrinksTheSceneTowardTheTopEdge) {
+    const ChildResult result =
+        run(writeTour("squeeze.tour", "frames 2\nsqueeze 50\nwait 1\nshot squeezed\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // At half height the scene fills the top half: y' = 768 - (768 - y) / 2.
+    expectProbes(shot("squeezed"),
+                 {{"play button", 538, 768 - (768 - 203) / 2.0f, kPlay.color},
+                  {"splash background", 100, 700, kSplashBackground.color},
+                  {"below the squeezed scene", 100, 200, kCleared}},
+                 "squeezed");
+}
+
+struct LifecycleCase {
+    const char* name;
+    const char* steps; // played on the home screen
+    Color4B background;
+};
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeadlessRunnerLifecycle : public HeadlessRunner, public ::testing::WithParamInterface<LifecycleCase> {};
+
+TEST_P(HeadlessRunnerLifecycle, TimeStandsStillOnlyWhileInTheBackground) {
+    const ChildResult result = run(
+        writeTour("life.tour", std::string("tap 538 203\nframes 1\n") + GetParam().steps + "\nshot home\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    expectProbes(shot("home"), {{"background", 500, 700, GetParam().background}}, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HeadlessRunnerLifecycle,
+                         ::testing::Values(LifecycleCase{"awake", "wait 2.2", kHomeBackground2.color},
+                                           LifecycleCase{"asleep", "background\nwait 5\nforeground\nframes 1",
+                                                         kHomeBackground1.color},
+                                           LifecycleCase{"asleep, then awake",
+                                                         "background\nwait 5\nforeground\nwait 2.2",
+                                                         kHomeBackground2.color}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+// The real art, where the generator has made it: each sprite drawn unscaled shows, at its centre, one
+// of the colours around its picture's centre (the art's own edges may pass right there).
+struct ArtProbe {
+    const char* shot;
+    const char* picture;
+    float x, y;
+};
+
+const ArtProbe kArtProbes[] = {
+    {"splash", "play_portrait.png", 538, 203}, {"home", "start_ipad.png", 772, 204},
+    {"home", "sound_ipad.png", 927, 294},      {"petchoice", "home_ipad.png", 652, 664},
+    {"petchoice", "sound_ipad.png", 892, 634}, {"petchoice", "cat2_ipad.png", 250, 420},
+    {"petchoice", "dog1_ipad.png", 750, 395},
+};
+
+TEST_F(HeadlessRunner, FrontTourOnTheGeneratedArtShowsEachSpriteWhereItBelongs) {
+    const fs::path art = SNUG_TEST_ASSET_DIR;
+    if (!fs::exists(art / "play_portrait.png")) {
+        GTEST_SKIP() << "no generated pictures in " << art;
+    }
+    const ChildResult result =
+        runChild({SNUG_HEADLESS_RUNNER, "--assets", art.string(), "--out", (m_out / "shots").string(),
+                  (fs::path(SNUG_TOURS_DIR) / "front.tour").string()},
+                 {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 60s);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    int checked = 0;
+    for (const ArtProbe& probe : kArtProbes) {
+        const std::optional<DecodedImage> picture = decodeImageFile((art / probe.picture).string());
+        ASSERT_TRUE(picture) << probe.picture;
+        const Color4B drawn = shot(probe.shot).atDesign(probe.x, probe.y);
+        bool opaqueCentre = true;
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::size_t at = (static_cast<std::size_t>(picture->height / 2 + dy) * picture->width +
+                                        static_cast<std::size_t>(picture->width / 2 + dx)) *
+                                       4;
+                const Color4B texel{picture->rgba[at], picture->rgba[at + 1], picture->rgba[at + 2], 255};
+                opaqueCentre = opaqueCentre && picture->rgba[at + 3] == 255;
+                found = found || colorNear(drawn, texel, 6);
+            }
+        }
+        if (!opaqueCentre) {
+            continue; // the background shows through: nothing to compare against the file alone
+        }
+        ++checked;
+        EXPECT_TRUE(found) << probe.shot << ": " << probe.picture << " at (" << probe.x << ", " << probe.y
+                           << ") drawn as " << ::testing::PrintToString(drawn);
+    }
+    EXPECT_GT(checked, 0) << "every probed picture is see-through at its centre";
+}
+
+TEST_F(HeadlessRunner, NullRendererPlaysTheTourAndSkipsTheShots) {
+    const ChildResult result = run(fs::path(SNUG_TOURS_DIR) / "front.tour", {"--null-renderer"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("3 skipped"), std::string::npos) << result.output;
+    EXPECT_TRUE(fs::is_empty(m_out / "shots"));
+}
+
+TEST_F(HeadlessRunner, BadTourIsRefusedWithFileAndLineBeforeAnythingRuns) {
+    const fs::path tour = writeTour("bad.tour", "shot first\ntapp 1 2\nwait forever\n");
+    const ChildResult result = run(tour);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find(tour.string() + ":2: unknown step 'tapp'"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(tour.string() + ":3: 'forever' is not a number"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(m_out / "shots" / "first.png"));
+}
+
+TEST_F(HeadlessRunner, ShippedToursAreValid) {
+    for (const auto& entry : fs::directory_iterator(SNUG_TOURS_DIR)) {
+        if (entry.path().extension() != ".tour") {
+            continue;
+        }
+        const ChildResult result =
+            runChild({SNUG_HEADLESS_RUNNER, "--check", entry.path().string()}, {}, 30s);
+        EXPECT_EQ(result.exitCode, 0) << entry.path() << "\n" << result.output;
+    }
+}
+
+} // namespace
+} // namespace snug::testing
