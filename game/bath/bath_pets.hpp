@@ -1,0 +1,155 @@
+#pragma once
+
+// Everything in which the dog's bath and the cat's bath differ. The scene reads its row for its whole
+// life; the rows point at process-wide state and scene factories, never at anything of a scene.
+
+#include "engine/geometry.hpp"
+#include "game/dressup/dressup_scene.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/salon/haircut_scene.hpp"
+
+#include <array>
+#include <memory>
+
+namespace snug {
+class Scene;
+}
+
+// What both pets' baths share.
+inline constexpr snug::Vec2 kBathFarOff{10000, 10000}; // parked: neither seen nor hit
+inline constexpr const char* kBathPressCue = "BtnpressSound.mp3";
+inline constexpr const char* kBathShowerSound = "Shower.m4a";
+inline constexpr const char* kBathDryHair = "Cat_Dry_Hair_bath_ipad.png";
+inline constexpr const char* kBathWetHair = "Cat_Wet_Hair_bath_ipad.png";
+
+// The pet's hair strand arrays that a bath resets.
+struct BathHairArrays {
+    HairInts* style;
+    HairInts* color;
+    HairFloats* rotate;
+    HairFloats* scaleX;
+    HairFloats* scaleY;
+};
+
+// The pet's wardrobe choices that a bath resets.
+struct BathWardrobe {
+    int* background;
+    int* dress;
+    int* sunglass;
+    int* toy;
+    int* scaf;
+    int* shoes;
+};
+
+// One pet's bath: pictures, points, sounds, log lines, analytics name and where its buttons lead.
+struct BathPet {
+    const char* firstPetPicture;
+    snug::Vec2 petPoint;
+    snug::Vec2 shortHandPoint;
+    float hairScale;
+    snug::Vec2 maskPoint;
+    std::array<const char*, 4> maskPictures; // mask pictures 1 to 4
+    snug::Vec2 showerPoint;
+    snug::Vec2 noseDropRest;
+    snug::Vec2 noseDropSlide;
+    snug::Vec2 towelRest;
+    snug::Vec2 towelWork;
+    snug::Vec2 tissueRest;
+
+    const char* normal1;
+    const char* normal2;
+    const char* happy1;
+    const char* sad1;
+    const char* sad2;
+    std::array<const char*, 3> blow;
+    int blowFrames;
+
+    const char* normalSound;
+    const char* happySound;
+    const char* sadSound;
+    const char* blowSound;
+
+    bool logsBeganAndMoved;
+    bool logsEnded;
+    const char* screenName;
+
+    BathHairArrays hair;
+    BathWardrobe wardrobe;
+    int* keptHairFlag;
+    std::shared_ptr<snug::Scene> (*salonScene)();
+    std::shared_ptr<snug::Scene> (*dressupScene)();
+};
+
+inline constexpr BathPet kDogBath{
+    .firstPetPicture = "Dog_Normal_Bath_Animation1.png",
+    .petPoint = {593, 431},
+    .shortHandPoint = {597, 297},
+    .hairScale = 0.9f,
+    .maskPoint = {591, 480},
+    .maskPictures = {"dog_mask1_bath_ipad.png", "dog_mask2_bath_ipad.png", "dog_mask3_bath_ipad.png",
+                     "dog_mask4_bath_ipad.png"},
+    .showerPoint = {592, 514},
+    .noseDropRest = {606, 376},
+    .noseDropSlide = {606, 366},
+    .towelRest = {-150, 250},
+    .towelWork = {210, 231},
+    .tissueRest = {1524, 250},
+    .normal1 = "Dog_Normal_Bath_Animation1.png",
+    .normal2 = "Dog_Normal_Bath_Animation2.png",
+    .happy1 = "Dog_Happy_Bath_Animation1.png",
+    .sad1 = "Dog_Sad_Bath_Animation1.png",
+    .sad2 = "Dog_Sad_Bath_Animation2.png",
+    .blow = {"Dog_Blow_Bath_Animation1.png", "Dog_Blow_Bath_Animation2.png", nullptr},
+    .blowFrames = 2,
+    .normalSound = "Normal_dog.mp3",
+    .happySound = "Happy_dog.mp3",
+    .sadSound = "Sad_dog.mp3",
+    .blowSound = "Blow_dog.mp3",
+    .logsBeganAndMoved = true,
+    .logsEnded = false,
+    .screenName = "Level3_Dog_Bath",
+    .hair = {&Dog_Character_HairStyle, &Dog_Character_HairColor, &Dog_Character_HairRotate,
+             &Dog_Character_HairScaleX, &Dog_Character_HairScaleY},
+    .wardrobe = {&dog_dressup_background, &dog_dressup_dress, &dog_dressup_sunglass, &dog_dressup_toy,
+                 &dog_dressup_scaf, &dog_dressup_shoes},
+    .keptHairFlag = &Dog_Level_Maintain,
+    .salonScene = &Level3_Dog_HairCut::scene,
+    .dressupScene = &Level3_Dog_DressUp::scene,
+};
+
+inline constexpr BathPet kCatBath{
+    .firstPetPicture = "Cat_Sad_Bath_Animation2.png",
+    .petPoint = {586, 411},
+    .shortHandPoint = {587, 265},
+    .hairScale = 1.0f,
+    .maskPoint = {586, 411},
+    .maskPictures = {"cat_mask1_bath_ipad.png", "cat_mask2_bath_ipad.png", "cat_mask3_bath_ipad.png",
+                     "cat_mask4_bath_ipad.png"},
+    .showerPoint = {593, 514},
+    .noseDropRest = {596, 350},
+    .noseDropSlide = {596, 345},
+    .towelRest = {-150, 100},
+    .towelWork = {210, 300},
+    .tissueRest = {1524, 100},
+    .normal1 = "Cat_Normal_Bath_Animation1.png",
+    .normal2 = "Cat_Normal_Bath_Animation2.png",
+    .happy1 = "Cat_Happy_Bath_Animation1.png",
+    .sad1 = "Cat_Sad_Bath_Animation1.png",
+    .sad2 = "Cat_Sad_Bath_Animation2.png",
+    .blow = {"Cat_Blow_Bath_Animation1.png", "Cat_Blow_Bath_Animation2.png", "Cat_Blow_Bath_Animation3.png"},
+    .blowFrames = 3,
+    .normalSound = "Normal_cat.mp3",
+    .happySound = "Happy_cat.mp3",
+    .sadSound = "Sad_cat.mp3",
+    .blowSound = "Blow_cat.mp3",
+    .logsBeganAndMoved = false,
+    .logsEnded = true,
+    .screenName = "Level4_Cat_Both",
+    .hair = {&Character_HairStyle, &Character_HairColor, &Character_HairRotate, &Character_HairScaleX,
+             &Character_HairScaleY},
+    .wardrobe = {&cat_dressup_background, &cat_dressup_dress, &cat_dressup_sunglass, &cat_dressup_toy,
+                 &cat_dressup_scaf, &cat_dressup_shoes},
+    .keptHairFlag = &Level_Maintain,
+    .salonScene = &Level4_Cat_HairCut::scene,
+    .dressupScene = &Level4_Cat_DressUp::scene,
+};

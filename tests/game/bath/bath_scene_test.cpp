@@ -1,0 +1,394 @@
+// The bath's build, its ways out, the sound button, the mood loops and the return of the props to rest.
+
+#include "engine/director.hpp"
+#include "engine/texture_cache.hpp"
+#include "game/dressup/dressup_scene.hpp"
+#include "game/salon/haircut_scene.hpp"
+#include "game/screens/level_screen.hpp"
+#include "tests/game/bath/bath_play.hpp"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using snug::Vec2;
+
+class BathSceneTest : public ::testing::TestWithParam<PetCase>, public BathPlay {
+protected:
+    const BathPet& pet() const { return *GetParam().pet; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Pets, BathSceneTest, ::testing::Values(kDog, kCat), petCaseName);
+
+TEST_P(BathSceneTest, BuildPlacesThePetItsPropsAndTheWashLayer) {
+    start(GetParam());
+    ASSERT_NE(bath, nullptr);
+    EXPECT_EQ(bath->winSize, (snug::Size{1024, 768}));
+    EXPECT_EQ(bath->petSprite->position(), pet().petPoint);
+    EXPECT_EQ(bath->shortHandSprite->position(), pet().shortHandPoint);
+    EXPECT_EQ(bath->hairSprite->position(), (Vec2{592, 599}));
+    EXPECT_FLOAT_EQ(bath->hairSprite->scaleX(), pet().hairScale);
+    EXPECT_EQ(bath->hairSprite->textureName(), "Cat_Dry_Hair_bath_ipad.png");
+    for (snug::Sprite* mask : {bath->maskSprite1, bath->maskSprite3, bath->maskSprite4}) {
+        EXPECT_EQ(mask->position(), pet().maskPoint);
+    }
+    EXPECT_EQ(bath->maskSprite1->textureName(), pet().maskPictures[0]);
+    EXPECT_EQ(bath->maskSprite3->textureName(), pet().maskPictures[2]);
+    EXPECT_EQ(bath->maskSprite4->textureName(), pet().maskPictures[3]);
+    EXPECT_EQ(bath->showerSprite->position(), pet().showerPoint);
+    EXPECT_FALSE(bath->showerSprite->isVisible());
+    EXPECT_EQ(bath->noseDropSprite->position(), pet().noseDropRest);
+    EXPECT_EQ(bath->noseDropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->dropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->dropSprite->position(), (Vec2{50, 334}));
+    for (snug::Sprite* parked :
+         {bath->bottleSprite, bath->handSprite, bath->towelSprite, bath->tissueSprite}) {
+        EXPECT_EQ(parked->position(), (Vec2{10000, 10000}));
+    }
+    for (snug::Sprite* foam : bath->foamSprites) {
+        EXPECT_EQ(foam->opacity(), 0);
+    }
+    EXPECT_EQ(bath->foamSprites[3]->position(), (Vec2{594, 670}));
+    EXPECT_EQ(bath->foamSprites[6]->textureName(), "shampoo_anim7_bath_ipad.png");
+
+    EXPECT_EQ(bath->brushSprite->position(), (Vec2{100000, 100000}));
+    EXPECT_EQ(bath->brushSprite->zOrder(), -1);
+    EXPECT_EQ(bath->brushSprite->blendFunc(),
+              (snug::BlendFunc{snug::BlendFactor::Zero, snug::BlendFactor::OneMinusSrcAlpha}));
+    EXPECT_EQ(bath->washLayer->pixelWidth(), 1024);
+    EXPECT_EQ(bath->washLayer->pixelHeight(), 768);
+    EXPECT_EQ(bath->washLayer->position(), (Vec2{512, 384}));
+    EXPECT_EQ(bath->washLayer->sprite()->blendFunc(),
+              (snug::BlendFunc{snug::BlendFactor::SrcAlpha, snug::BlendFactor::OneMinusSrcAlpha}));
+
+    // Every flag and counter starts where a fresh bath starts.
+    EXPECT_EQ(bath->squeezeCount, 1);
+    EXPECT_EQ(bath->shampooState + bath->showerOn + bath->towelOn + bath->towelRubCount + bath->handRubOn +
+                  bath->tissueOn + bath->cream1Applied + bath->cream2Applied + bath->cream1Rinsed +
+                  bath->cream2Rinsed + bath->creamIndex,
+              0);
+    EXPECT_FALSE(bath->creamPaintOn || bath->happyPending || bath->blowPending);
+}
+
+TEST_P(BathSceneTest, ButtonsSitAtTheirOffsetsFromTheCentre) {
+    start(GetParam());
+    const std::vector<std::pair<snug::MenuItemImage*, Vec2>> buttons{
+        {bath->homeItem, {-455, 340}},   {bath->soundItem, {-340, 340}},  {bath->salonItem, {340, 340}},
+        {bath->dressupItem, {455, 340}}, {bath->showerItem, {-455, 150}}, {bath->shampooItem, {-455, -50}},
+        {bath->towelItem, {-455, -270}}, {bath->cream1Item, {455, 150}},  {bath->cream2Item, {455, -50}},
+        {bath->tissueItem, {455, -270}},
+    };
+    for (const auto& [item, offset] : buttons) {
+        EXPECT_EQ(item->position(), offset);
+        EXPECT_EQ(item->parent(), bath->toolMenu);
+    }
+    EXPECT_EQ(bath->toolMenu->zOrder(), 5);
+    EXPECT_EQ(bath->toolMenu->position(), (Vec2{512, 384}));
+    EXPECT_EQ(bath->towelItem->normalImage()->textureName(), "towel_bath_ipad.png");
+}
+
+TEST_P(BathSceneTest, BuildStartsMusicPreloadsSoundsAndSendsTheScreenHit) {
+    start(GetParam());
+    EXPECT_EQ(play.audio().music(), "BathroomBgSound.mp3");
+    EXPECT_FLOAT_EQ(play.audio().backgroundMusicVolume(), 1.0f) << "5, clamped by the player";
+    const std::vector<std::string> preloaded{"BtnpressSound.mp3", "Shower.m4a",   pet().normalSound,
+                                             pet().happySound,    pet().sadSound, pet().blowSound};
+    EXPECT_EQ(play.audio().preloaded(), preloaded);
+    EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundon_bath_ipad.png");
+    play.frames(1);
+    ASSERT_EQ(play.http().sent().size(), 1u);
+    EXPECT_NE(play.http().sent()[0].url.find(std::string("&cd=") + pet().screenName + "&"), std::string::npos)
+        << play.http().sent()[0].url;
+}
+
+TEST_P(BathSceneTest, WithTheSoundOffTheButtonShowsOffAndTheFirstMoodIsSilent) {
+    sound_On_Off = 0;
+    play.audio().setEffectsVolume(0);
+    start(GetParam());
+    EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundoff_bath_ipad.png");
+    EXPECT_TRUE(play.audio().callsOf("playMusic").empty());
+    const auto plays = play.audio().callsOf("playEffect");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].name, pet().normalSound);
+    EXPECT_EQ(plays[0].volume, 0.0f);
+    EXPECT_EQ(play.audio().effectsVolume(), 0.0f);
+}
+
+TEST_P(BathSceneTest, SoundIdsHoldTheirPlaceholdersUntilASoundIsPlayed) {
+    start(GetParam());
+    const auto plays = play.audio().callsOf("playEffect");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(bath->normalSoundId, plays[0].id);
+    EXPECT_EQ(bath->happySoundId, 1001u);
+    EXPECT_EQ(bath->sadSoundId, 1002u);
+    EXPECT_EQ(bath->blowSoundId, 1003u);
+    EXPECT_EQ(bath->buttonSoundId, 1004u);
+
+    // A lifted finger stops all five, placeholders included.
+    play.audio().clearCalls();
+    play.tap(openFloor());
+    std::vector<unsigned> stopped;
+    for (const auto& call : play.audio().callsOf("stopEffect")) {
+        stopped.push_back(call.id);
+    }
+    EXPECT_EQ(stopped, (std::vector<unsigned>{plays[0].id, 1001, 1002, 1003, 1004}));
+}
+
+TEST_P(BathSceneTest, SoundButtonKeepsThePressCueIdAndSwitchesTheSound) {
+    start(GetParam());
+    tapButton(bath->soundItem);
+    EXPECT_EQ(sound_On_Off, 0);
+    const auto plays = play.audio().callsOf("playEffect");
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.back().name, "BtnpressSound.mp3");
+    EXPECT_EQ(bath->buttonSoundId, plays.back().id);
+    EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundoff_bath_ipad.png");
+}
+
+// --- mood loops ----------------------------------------------------------------------------------
+
+struct MoodCase {
+    const char* name;
+    void (BathScene::*start)();
+    unsigned BathScene::*soundId;
+    std::vector<std::string> (*frames)(const BathPet&);
+    const char* (*sound)(const BathPet&);
+};
+
+const MoodCase kMoods[] = {
+    {"Normal", &BathScene::NormalAnimation, &BathScene::normalSoundId,
+     [](const BathPet& p) {
+         return std::vector<std::string>{p.normal2, p.normal1};
+     },
+     [](const BathPet& p) { return p.normalSound; }},
+    {"Happy", &BathScene::HappyAnimation, &BathScene::happySoundId,
+     [](const BathPet& p) {
+         return std::vector<std::string>{p.happy1, p.normal1};
+     },
+     [](const BathPet& p) { return p.happySound; }},
+    {"Sad", &BathScene::SadAnimation, &BathScene::sadSoundId,
+     [](const BathPet& p) {
+         return std::vector<std::string>{p.sad1, p.sad2};
+     },
+     [](const BathPet& p) { return p.sadSound; }},
+    {"Blow", &BathScene::BlowAnimation, &BathScene::blowSoundId,
+     [](const BathPet& p) {
+         std::vector<std::string> frames(p.blow.begin(), p.blow.begin() + p.blowFrames);
+         return frames;
+     },
+     [](const BathPet& p) { return p.blowSound; }},
+};
+
+TEST_P(BathSceneTest, EachMoodLoopsItsPicturesOncePerSecondAndPlaysItsSound) {
+    start(GetParam());
+    for (const MoodCase& mood : kMoods) {
+        SCOPED_TRACE(mood.name);
+        bath->petSprite->stopAllActions();
+        play.audio().clearCalls();
+        (bath->*mood.start)();
+
+        const auto calls = play.audio().calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].op, "stopAllEffects");
+        EXPECT_EQ(calls[1].op, "playEffect");
+        EXPECT_EQ(calls[1].name, mood.sound(pet()));
+        EXPECT_FALSE(calls[1].loop);
+        EXPECT_EQ(bath->*mood.soundId, calls[1].id);
+
+        const std::vector<std::string> frames = mood.frames(pet());
+        play.frames(1);
+        play.wait(0.5); // clear of the picture changes
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < frames.size() + 1; ++i) {
+            shown.push_back(bath->petSprite->textureName());
+            play.wait(1.0);
+        }
+        std::vector<std::string> expected = frames;
+        expected.push_back(frames.front()); // and round again
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(BathCatMood, TheCatIsBuiltShowingItsSadPictureUntilTheNormalLoopsFirstFrame) {
+    BathPlay game;
+    auto scene = Level4_Cat_Bath::scene();
+    auto* cat = dynamic_cast<BathScene*>(scene->children().front().get());
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->petSprite->textureName(), "Cat_Sad_Bath_Animation2.png");
+    game.play.start(scene);
+    EXPECT_EQ(cat->petSprite->textureName(), "Cat_Normal_Bath_Animation2.png");
+}
+
+// --- ways out ------------------------------------------------------------------------------------
+
+// Home, salon and dress-up: the press cue, cut at once, then the next scene.
+void expectCutPressCue(const snug::RecordingAudio& audio) {
+    const auto& calls = audio.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].op, "stopAllEffects");
+    EXPECT_EQ(calls[1].op, "playEffect");
+    EXPECT_EQ(calls[1].name, "BtnpressSound.mp3");
+    EXPECT_EQ(calls[2].op, "stopAllEffects");
+}
+
+TEST_P(BathSceneTest, HomeLeadsToThePetChoiceAfterACutPressCue) {
+    start(GetParam());
+    play.audio().clearCalls();
+    tapButton(bath->homeItem);
+    EXPECT_NE(play.layer<LevelScreen>(), nullptr);
+    expectCutPressCue(play.audio());
+}
+
+TEST_P(BathSceneTest, SalonLeadsToThePetsSalonAndClearsItsKeptHairFlag) {
+    const bool dog = GetParam().pet == &kDogBath;
+    start(GetParam());
+    Dog_Level_Maintain = 1;
+    Level_Maintain = 1;
+    play.audio().clearCalls();
+    tapButton(bath->salonItem);
+    EXPECT_EQ(dog, play.layer<Level3_Dog_HairCut>() != nullptr);
+    EXPECT_EQ(!dog, play.layer<Level4_Cat_HairCut>() != nullptr);
+    EXPECT_EQ(Dog_Level_Maintain, dog ? 0 : 1);
+    EXPECT_EQ(Level_Maintain, dog ? 1 : 0);
+    expectCutPressCue(play.audio());
+}
+
+TEST_P(BathSceneTest, DressUpLeadsToThePetsDressUpAndClearsItsKeptHairFlag) {
+    const bool dog = GetParam().pet == &kDogBath;
+    start(GetParam());
+    Dog_Level_Maintain = 1;
+    Level_Maintain = 1;
+    play.audio().clearCalls();
+    tapButton(bath->dressupItem);
+    EXPECT_EQ(dog, play.layer<Level3_Dog_DressUp>() != nullptr);
+    EXPECT_EQ(!dog, play.layer<Level4_Cat_DressUp>() != nullptr);
+    EXPECT_EQ(Dog_Level_Maintain, dog ? 0 : 1);
+    EXPECT_EQ(Level_Maintain, dog ? 1 : 0);
+    expectCutPressCue(play.audio());
+}
+
+TEST_P(BathSceneTest, BackKeyLeadsToThePetChoiceWithoutAPressCue) {
+    start(GetParam());
+    play.audio().clearCalls();
+    play.back();
+    play.frames(1);
+    EXPECT_NE(play.layer<LevelScreen>(), nullptr);
+    EXPECT_TRUE(play.log().contains("Tested OK"));
+    ASSERT_FALSE(play.audio().calls().empty());
+    EXPECT_EQ(play.audio().calls().front().op, "stopAllEffects");
+    for (const auto& call : play.audio().callsOf("playEffect")) {
+        EXPECT_NE(call.name, "BtnpressSound.mp3");
+    }
+}
+
+// The next scene is built while the kept-hair flag still holds its old value. A bath on a copy of the
+// dog's row whose salon records the flag at its build shows it.
+int g_flagSeenBySalon = -1;
+std::shared_ptr<snug::Scene> flagRecordingSalon() {
+    g_flagSeenBySalon = Dog_Level_Maintain;
+    return snug::Scene::create();
+}
+constexpr BathPet kRecordingDog = [] {
+    BathPet row = kDogBath;
+    row.salonScene = &flagRecordingSalon;
+    row.dressupScene = &flagRecordingSalon;
+    return row;
+}();
+
+class RecordingDogBath final : public BathScene {
+public:
+    RecordingDogBath() : BathScene(kRecordingDog) {}
+    static std::shared_ptr<snug::Scene> scene() { return makeScene<RecordingDogBath>(); }
+};
+
+TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
+    for (auto button : {&BathScene::salonItem, &BathScene::dressupItem}) {
+        BathPlay game;
+        game.play.start(RecordingDogBath::scene());
+        game.bath = game.play.layer<BathScene>();
+        Dog_Level_Maintain = 1;
+        g_flagSeenBySalon = -1;
+        game.tapButton(game.bath->*button);
+        EXPECT_EQ(g_flagSeenBySalon, 1);
+        EXPECT_EQ(Dog_Level_Maintain, 0);
+    }
+}
+
+// --- Reset_All_Data ------------------------------------------------------------------------------
+
+TEST_P(BathSceneTest, EveryBuildResetsThisPetsHairAndWardrobeOnly) {
+    const BathPet& other = GetParam().pet == &kDogBath ? kCatBath : kDogBath;
+    for (const BathPet* row : {&pet(), &other}) {
+        row->hair.style->fill(3);
+        row->hair.color->fill(7);
+        row->hair.rotate->fill(12.5f);
+        row->hair.scaleX->fill(0.4f);
+        row->hair.scaleY->fill(0.6f);
+        for (int* choice : {row->wardrobe.background, row->wardrobe.dress, row->wardrobe.sunglass,
+                            row->wardrobe.toy, row->wardrobe.scaf, row->wardrobe.shoes}) {
+            *choice = 4;
+        }
+    }
+    start(GetParam());
+    for (std::size_t i = 0; i < kHairStrandCount; ++i) {
+        ASSERT_EQ((*pet().hair.style)[i], 0) << i;
+        ASSERT_EQ((*pet().hair.color)[i], 0) << i;
+        ASSERT_EQ((*pet().hair.rotate)[i], 0.0f) << i;
+        ASSERT_EQ((*pet().hair.scaleX)[i], 1.0f) << i;
+        ASSERT_EQ((*pet().hair.scaleY)[i], 1.0f) << i;
+    }
+    EXPECT_EQ(*pet().wardrobe.background, 1);
+    for (int* choice : {pet().wardrobe.dress, pet().wardrobe.sunglass, pet().wardrobe.toy,
+                        pet().wardrobe.scaf, pet().wardrobe.shoes}) {
+        EXPECT_EQ(*choice, 0);
+    }
+    EXPECT_EQ((*other.hair.style)[94], 3);
+    EXPECT_EQ((*other.hair.scaleY)[0], 0.6f);
+    EXPECT_EQ(*other.wardrobe.background, 4);
+    EXPECT_EQ(*other.wardrobe.shoes, 4);
+}
+
+// --- Menu_Position -------------------------------------------------------------------------------
+
+TEST_P(BathSceneTest, MenuPositionPutsPropsAndButtonsBackToRest) {
+    start(GetParam());
+    tapButton(bath->shampooItem);
+    EXPECT_EQ(bath->shampooItem->position(), (Vec2{-480, -50}));
+    play.wait(0.6);
+    EXPECT_EQ(bath->bottleSprite->position(), (Vec2{150, 334}));
+
+    tapButton(bath->towelItem);
+    EXPECT_EQ(bath->shampooItem->position(), (Vec2{-455, -50}));
+    EXPECT_EQ(bath->towelItem->position(), (Vec2{-480, -270}));
+    EXPECT_EQ(bath->bottleSprite->position(), (Vec2{-100, 334}));
+    EXPECT_EQ(bath->handSprite->position(), (Vec2{-604, -100}));
+    EXPECT_EQ(bath->tissueSprite->position(), pet().tissueRest);
+    play.wait(0.6);
+    EXPECT_EQ(bath->towelSprite->position(), pet().towelWork);
+
+    bath->Menu_Position();
+    EXPECT_EQ(bath->towelSprite->position(), pet().towelRest);
+    EXPECT_EQ(bath->towelItem->position(), (Vec2{-455, -270}));
+}
+
+const std::vector<std::pair<const char*, Vec2>> kShiftedButtons{
+    {"shower", {-480, 150}}, {"shampoo", {-480, -50}}, {"towel", {-480, -270}},
+    {"cream1", {480, 150}},  {"cream2", {480, -50}},   {"tissue", {480, -270}},
+};
+
+TEST_P(BathSceneTest, APickedToolsButtonStandsOutUntilTheNextPick) {
+    start(GetParam());
+    using Tool = BathScene::Tool;
+    const Tool tools[] = {Tool::Shower, Tool::Shampoo, Tool::Towel, Tool::Cream1, Tool::Cream2, Tool::Tissue};
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(kShiftedButtons[i].first);
+        tapButton(bath->toolItem(tools[i]));
+        for (std::size_t j = 0; j < 6; ++j) {
+            EXPECT_EQ(bath->toolItem(tools[j])->position(),
+                      i == j ? kShiftedButtons[j].second : BathScene::restOffset(tools[j]));
+        }
+    }
+}
+
+} // namespace

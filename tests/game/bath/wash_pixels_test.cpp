@@ -1,0 +1,227 @@
+// The wash layer's pixels on a real GLES2 context (Mesa's llvmpipe, headless): where a stroke erases,
+// what a tap leaves, what a new snapshot restores, and what survives a loss of the context.
+
+#include "engine/backends/egl/headless_egl_context.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
+#include "engine/director.hpp"
+#include "tests/game/bath/bath_play.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using snug::Vec2;
+
+// A rectangle of whole pixels of the wash layer, bottom row first as the renderer reads it.
+struct PixelRect {
+    int x, y, width, height;
+};
+
+struct Pixels {
+    PixelRect rect;
+    std::vector<std::uint8_t> rgba;
+    [[nodiscard]] const std::uint8_t* at(int px, int py) const {
+        return &rgba[(static_cast<std::size_t>(py - rect.y) * static_cast<std::size_t>(rect.width) +
+                      static_cast<std::size_t>(px - rect.x)) *
+                     4];
+    }
+};
+
+class BathWashPixelsTest : public ::testing::TestWithParam<PetCase> {
+protected:
+    void SetUp() override {
+        // Blends round their own way on real GPUs; the expectations hold on Mesa's software rasteriser.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
+        resetGameState();
+        m_egl = std::make_unique<snug::HeadlessEglContext>();
+        if (!m_egl->ok()) {
+            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        }
+        m_renderer = std::make_unique<snug::Gles2Renderer>();
+        ASSERT_TRUE(m_renderer->ok());
+        m_renderer->useOffscreenWindow(1024, 768);
+        play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
+        play->start(GetParam().scene());
+        bath = play->layer<BathScene>();
+        ASSERT_NE(bath, nullptr);
+
+        const auto brush = snug::decodeImageFile(snug::assetPath("Accesory_Color_Show.png"));
+        ASSERT_TRUE(brush.has_value());
+        m_brush = *brush;
+    }
+    void TearDown() override {
+        play.reset();
+        m_renderer.reset();
+        m_egl.reset();
+    }
+
+    [[nodiscard]] Pixels read(PixelRect rect) const {
+        return {rect,
+                m_renderer->readPixels(bath->washLayer->handle(), rect.x, rect.y, rect.width, rect.height)};
+    }
+    [[nodiscard]] Pixels readAll() const { return read({0, 0, 1024, 768}); }
+
+    void tapButton(const snug::MenuItemImage* item) {
+        play->tap(item->convertToWorldSpace({item->contentSize().width / 2, item->contentSize().height / 2}));
+    }
+
+    // A stroke start on the pet where every stamp's corners fall on whole pixels, so each pixel centre
+    // samples one brush texel exactly.
+    [[nodiscard]] Vec2 strokeStart() const {
+        const Vec2 pet = bath->petSprite->position();
+        return {std::floor(pet.x) - 40 + static_cast<float>(m_brush.width % 2) / 2,
+                std::floor(pet.y) + static_cast<float>(m_brush.height % 2) / 2};
+    }
+    // The pixels a stroke along +x from `from` over `length` units can touch, with a margin.
+    [[nodiscard]] PixelRect around(Vec2 from, int length) const {
+        const int margin = 4;
+        return {static_cast<int>(from.x) - m_brush.width / 2 - margin,
+                static_cast<int>(from.y) - m_brush.height / 2 - margin, length + m_brush.width + 2 * margin,
+                m_brush.height + 2 * margin};
+    }
+    // The brush's alpha over pixel (px, py) for a stamp centred at `c`, 0 off the stamp.
+    [[nodiscard]] int brushAlpha(Vec2 c, int px, int py) const {
+        const int left = static_cast<int>(std::lround(c.x - static_cast<float>(m_brush.width) / 2));
+        const int bottom = static_cast<int>(std::lround(c.y - static_cast<float>(m_brush.height) / 2));
+        const int tx = px - left, ty = py - bottom;
+        if (tx < 0 || ty < 0 || tx >= m_brush.width || ty >= m_brush.height) {
+            return 0;
+        }
+        const int row = m_brush.height - 1 - ty; // the file's rows run top first
+        return m_brush.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(m_brush.width) +
+                             static_cast<std::size_t>(tx)) *
+                                4 +
+                            3];
+    }
+
+    std::unique_ptr<snug::HeadlessEglContext> m_egl;
+    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    std::unique_ptr<snug::testing::Scenario> play;
+    BathScene* bath = nullptr;
+    snug::DecodedImage m_brush;
+};
+
+INSTANTIATE_TEST_SUITE_P(Pets, BathWashPixelsTest, ::testing::Values(kDog, kCat), petCaseName);
+
+TEST_P(BathWashPixelsTest, AStrokeErasesExactlyThePixelsAlongItsPathInTheAlphaOnly) {
+    tapButton(bath->cream1Item);
+    const Vec2 from = strokeStart();
+    constexpr int kLength = 40;
+    const PixelRect rect = around(from, kLength);
+    const Pixels before = read(rect);
+
+    play->press(from);
+    play->moveTo({from.x + kLength, from.y});
+    play->release();
+    const Pixels after = read(rect);
+
+    int untouched = 0, cleared = 0, fringe = 0, worst = 0;
+    for (int py = rect.y; py < rect.y + rect.height; ++py) {
+        for (int px = rect.x; px < rect.x + rect.width; ++px) {
+            const std::uint8_t* b = before.at(px, py);
+            const std::uint8_t* a = after.at(px, py);
+            ASSERT_EQ(a[0], b[0]) << px << ", " << py << ": colour is never written";
+            ASSERT_EQ(a[1], b[1]) << px << ", " << py;
+            ASSERT_EQ(a[2], b[2]) << px << ", " << py;
+            // Each stamp multiplies the alpha by one minus the brush's alpha there.
+            double model = b[3];
+            bool covered = false, opaque = false;
+            for (int i = 0; i < kLength; ++i) {
+                const int brush = brushAlpha({from.x + static_cast<float>(i), from.y}, px, py);
+                covered |= brush > 0;
+                opaque |= brush == 255;
+                model = std::round(model * (255 - brush) / 255.0);
+            }
+            if (!covered) {
+                ASSERT_EQ(a[3], b[3]) << px << ", " << py << ": off the path";
+                ++untouched;
+            } else if (opaque) {
+                ASSERT_EQ(a[3], 0) << px << ", " << py << ": under the brush";
+                ++cleared;
+            } else {
+                worst = std::max(worst, std::abs(a[3] - static_cast<int>(model)));
+                ++fringe;
+            }
+        }
+    }
+    EXPECT_LE(worst, 1) << "the soft rim of the brush, rounded once per stamp";
+    EXPECT_GT(cleared, kLength * m_brush.height / 4) << "the brush's opaque core swept a band";
+    EXPECT_GT(untouched, 0);
+    RecordProperty("fringe_pixels", fringe);
+    RecordProperty("worst_fringe_error", worst);
+}
+
+TEST_P(BathWashPixelsTest, ATapLeavesNoMark) {
+    tapButton(bath->cream1Item);
+    const Pixels before = readAll();
+    play->tap(strokeStart());
+    EXPECT_TRUE(readAll().rgba == before.rgba);
+}
+
+// The towel keeps the holes; its drying retakes the snapshot from the same pictures as the cream
+// pick did, so the holes close to exactly the first picture.
+TEST_P(BathWashPixelsTest, TheTowelKeepsTheHolesAndTheDryingSnapshotRestoresFullOpacity) {
+    play->wait(1.5); // the pet shows normal picture 1, as after the drying
+    tapButton(bath->cream1Item);
+    const Pixels first = readAll();
+    const Vec2 from = strokeStart();
+    play->press(from);
+    play->moveTo({from.x + 40, from.y});
+    play->release();
+    const Pixels holed = readAll();
+    ASSERT_EQ(holed.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3], 0);
+
+    tapButton(bath->towelItem);
+    EXPECT_TRUE(readAll().rgba == holed.rgba) << "the towel pick takes no snapshot";
+
+    const Vec2 onHair = BathPlay::centreOf(*bath->hairSprite);
+    play->press(onHair);
+    for (int i = 0; i < 202 && bath->towelOn == 1; ++i) {
+        play->moveTo(onHair);
+    }
+    play->release();
+    ASSERT_EQ(bath->towelOn, 0) << "dried";
+    ASSERT_EQ(bath->petSprite->textureName(), GetParam().pet->normal1);
+    const Pixels restored = readAll();
+    EXPECT_EQ(restored.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3],
+              first.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3]);
+    EXPECT_TRUE(restored.rgba == first.rgba);
+}
+
+TEST_P(BathWashPixelsTest, AContextLossDuringPaintingKeepsTheHoles) {
+    tapButton(bath->cream1Item);
+    const Pixels snapshot = readAll();
+    const auto first = [&](int px, int py) { return snapshot.at(px, py)[3]; };
+    const Vec2 from = strokeStart();
+    play->press(from);
+    play->moveTo({from.x + 20, from.y});
+    const Pixels painted = readAll();
+    ASSERT_EQ(painted.at(static_cast<int>(from.x) + 10, static_cast<int>(from.y))[3], 0);
+
+    m_egl->destroyContext();
+    play->director().contextLost();
+    ASSERT_TRUE(m_egl->createContext()) << m_egl->error();
+    play->director().contextRestored();
+    EXPECT_TRUE(readAll().rgba == painted.rgba) << "the snapshot and its holes come back";
+
+    // The same stroke goes on painting into the new context.
+    play->moveTo({from.x + 60, from.y});
+    play->release();
+    const Pixels more = readAll();
+    const int x = static_cast<int>(from.x), y = static_cast<int>(from.y);
+    EXPECT_EQ(more.at(x + 10, y)[3], 0);
+    // Beyond the reach of the first 20 stamps, erased by the stamps after the restore.
+    const int beyond = x + 20 + m_brush.width / 2 + 4;
+    EXPECT_EQ(painted.at(beyond, y)[3], first(beyond, y));
+    EXPECT_EQ(more.at(beyond, y)[3], 0);
+}
+
+} // namespace
