@@ -22,3 +22,36 @@ endfunction()
 function(snug_threaded_target target)
   set_property(GLOBAL APPEND PROPERTY SNUG_THREADED_TESTS ${target})
 endfunction()
+
+# Bakes the generated pictures' folder into <target> as <DEFINE> (default SNUG_TEST_ASSET_DIR) and
+# makes it wait for the generator.
+function(snug_use_assets target)
+  cmake_parse_arguments(A "" "DEFINE" "" ${ARGN})
+  if(NOT A_DEFINE)
+    set(A_DEFINE SNUG_TEST_ASSET_DIR)
+  endif()
+  target_compile_definitions(${target} PRIVATE ${A_DEFINE}="${SNUG_ASSET_DIR}")
+  if(TARGET snugtail_assets)
+    add_dependencies(${target} snugtail_assets)
+  endif()
+endfunction()
+
+# Scenario tests of one game folder: one executable <prefix>_<stem> per *_test.cpp in the calling
+# folder, on the recording fakes and the generated pictures. A *_threaded_test.cpp also runs under
+# ThreadSanitizer. EXCLUDE skips sources matching a regex; LIBS adds libraries.
+function(snug_scenario_tests prefix)
+  cmake_parse_arguments(S "" "EXCLUDE" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(S_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${S_EXCLUDE}")
+  endif()
+  foreach(src ${sources})
+    get_filename_component(stem ${src} NAME_WE)
+    set(threaded)
+    if(stem MATCHES "_threaded_test$")
+      set(threaded THREADED)
+    endif()
+    snug_test(NAME ${prefix}_${stem} SOURCES ${src} LIBS snugtail_game snug_test_support ${S_LIBS} ${threaded})
+    snug_use_assets(${prefix}_${stem})
+  endforeach()
+endfunction()
