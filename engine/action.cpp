@@ -26,6 +26,8 @@ void Action::step(double dt) {
     update(static_cast<float>(t));
 }
 
-bool Action::isDone() const { return m_started && m_elapsed + kSlack >= m_duration; }
+bool Action::isDone() const {
+    return m_started && m_elapsed + kSlack >= m_duration;
+}
 
 } // namespace snug

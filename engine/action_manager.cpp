@@ -1,9 +1,9 @@
 #include "engine/action_manager.hpp"
 
-#include <algorithm>
-
 #include "engine/action.hpp"
 #include "engine/node.hpp"
+
+#include <algorithm>
 
 namespace snug {
 
@@ -33,9 +33,9 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 }
 
 std::size_t ActionManager::actionCount(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [target](const Entry& e) {
-        return e.target == target && !e.removed;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [target](const Entry& e) { return e.target == target && !e.removed; }));
 }
 
 std::size_t ActionManager::totalCount() const {

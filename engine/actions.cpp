@@ -1,13 +1,15 @@
 #include "engine/actions.hpp"
 
-#include <cmath>
-
 #include "engine/node.hpp"
+
+#include <cmath>
 
 namespace snug {
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // An angle folded into (-180, 180].
 float shortestTurn(float degrees) {
@@ -27,14 +29,18 @@ void MoveTo::startWithTarget(Node* target) {
     m_from = target->position();
 }
 
-void MoveTo::update(float t) { m_target->setPosition(lerp(m_from.x, m_to.x, t), lerp(m_from.y, m_to.y, t)); }
+void MoveTo::update(float t) {
+    m_target->setPosition(lerp(m_from.x, m_to.x, t), lerp(m_from.y, m_to.y, t));
+}
 
 void MoveBy::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_from = target->position();
 }
 
-void MoveBy::update(float t) { m_target->setPosition(m_from + m_by * t); }
+void MoveBy::update(float t) {
+    m_target->setPosition(m_from + m_by * t);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -53,14 +59,18 @@ void RotateTo::startWithTarget(Node* target) {
     m_delta = shortestTurn(m_to - m_from);
 }
 
-void RotateTo::update(float t) { m_target->setRotation(m_from + m_delta * t); }
+void RotateTo::update(float t) {
+    m_target->setRotation(m_from + m_delta * t);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_from = target->rotation();
 }
 
-void RotateBy::update(float t) { m_target->setRotation(m_from + m_by * t); }
+void RotateBy::update(float t) {
+    m_target->setRotation(m_from + m_by * t);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     Action::startWithTarget(target);

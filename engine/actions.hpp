@@ -1,18 +1,20 @@
 #pragma once
 
+#include "engine/action.hpp"
+#include "engine/geometry.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/action.hpp"
-#include "engine/geometry.hpp"
-
 namespace snug {
 
 class MoveTo final : public Action {
 public:
-    static std::shared_ptr<MoveTo> create(double duration, Vec2 to) { return std::make_shared<MoveTo>(duration, to); }
+    static std::shared_ptr<MoveTo> create(double duration, Vec2 to) {
+        return std::make_shared<MoveTo>(duration, to);
+    }
     MoveTo(double duration, Vec2 to) : Action(duration), m_to(to) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -23,7 +25,9 @@ private:
 
 class MoveBy final : public Action {
 public:
-    static std::shared_ptr<MoveBy> create(double duration, Vec2 by) { return std::make_shared<MoveBy>(duration, by); }
+    static std::shared_ptr<MoveBy> create(double duration, Vec2 by) {
+        return std::make_shared<MoveBy>(duration, by);
+    }
     MoveBy(double duration, Vec2 by) : Action(duration), m_by(by) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -108,7 +112,9 @@ private:
 
 class DelayTime final : public Action {
 public:
-    static std::shared_ptr<DelayTime> create(double duration) { return std::make_shared<DelayTime>(duration); }
+    static std::shared_ptr<DelayTime> create(double duration) {
+        return std::make_shared<DelayTime>(duration);
+    }
     explicit DelayTime(double duration) : Action(duration) {}
     void update(float) override {}
 };

@@ -1,19 +1,21 @@
 #include "engine/animate.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/director.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture_cache.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace snug {
 
-std::shared_ptr<Animation> Animation::create(std::vector<std::shared_ptr<Texture>> frames, float delayPerFrame) {
+std::shared_ptr<Animation> Animation::create(std::vector<std::shared_ptr<Texture>> frames,
+                                             float delayPerFrame) {
     return std::make_shared<Animation>(std::move(frames), delayPerFrame);
 }
 
-std::shared_ptr<Animation> Animation::createWithNames(const std::vector<std::string>& names, float delayPerFrame) {
+std::shared_ptr<Animation> Animation::createWithNames(const std::vector<std::string>& names,
+                                                      float delayPerFrame) {
     std::vector<std::shared_ptr<Texture>> frames;
     frames.reserve(names.size());
     for (const std::string& name : names) {
@@ -23,7 +25,8 @@ std::shared_ptr<Animation> Animation::createWithNames(const std::vector<std::str
 }
 
 Animate::Animate(std::shared_ptr<Animation> animation)
-    : Action(static_cast<double>(animation->delayPerFrame()) * static_cast<double>(animation->frames().size())),
+    : Action(static_cast<double>(animation->delayPerFrame()) *
+             static_cast<double>(animation->frames().size())),
       m_animation(std::move(animation)) {}
 
 void Animate::startWithTarget(Node* target) {

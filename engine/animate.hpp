@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/action.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/action.hpp"
 
 namespace snug {
 
@@ -14,9 +14,11 @@ class Texture;
 // as it exists, so a texture purge never drops them.
 class Animation {
 public:
-    static std::shared_ptr<Animation> create(std::vector<std::shared_ptr<Texture>> frames, float delayPerFrame);
+    static std::shared_ptr<Animation> create(std::vector<std::shared_ptr<Texture>> frames,
+                                             float delayPerFrame);
     // Loads every named picture through the texture cache.
-    static std::shared_ptr<Animation> createWithNames(const std::vector<std::string>& names, float delayPerFrame);
+    static std::shared_ptr<Animation> createWithNames(const std::vector<std::string>& names,
+                                                      float delayPerFrame);
 
     Animation(std::vector<std::shared_ptr<Texture>> frames, float delayPerFrame)
         : m_frames(std::move(frames)), m_delay(delayPerFrame) {}

@@ -5,9 +5,13 @@ namespace {
 std::string g_root = "assets";
 }
 
-void setAssetRoot(std::string folder) { g_root = std::move(folder); }
+void setAssetRoot(std::string folder) {
+    g_root = std::move(folder);
+}
 
-const std::string& assetRoot() { return g_root; }
+const std::string& assetRoot() {
+    return g_root;
+}
 
 std::string assetPath(const std::string& name) {
     if (name.empty() || name.front() == '/') {

@@ -1,8 +1,5 @@
 #include "engine/director.hpp"
 
-#include <cassert>
-#include <cstdlib>
-
 #include "engine/draw_context.hpp"
 #include "engine/layer.hpp"
 #include "engine/log.hpp"
@@ -10,6 +7,9 @@
 #include "engine/services/http_client.hpp"
 #include "engine/services/renderer.hpp"
 #include "engine/texture_cache.hpp"
+
+#include <cassert>
+#include <cstdlib>
 
 namespace snug {
 namespace {
@@ -39,7 +39,9 @@ Director::~Director() {
     g_director = nullptr;
 }
 
-Director* Director::current() { return g_director; }
+Director* Director::current() {
+    return g_director;
+}
 
 Director& Director::instance() {
     if (!g_director) {
@@ -54,7 +56,9 @@ void Director::setFrameSize(float width, float height) {
     m_hasView = true;
 }
 
-void Director::setDesignResolution(float width, float height) { m_designSize = {width, height}; }
+void Director::setDesignResolution(float width, float height) {
+    m_designSize = {width, height};
+}
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
     const float sx = m_frameSize.width > 0 ? m_designSize.width / m_frameSize.width : 1;
@@ -115,7 +119,9 @@ void Director::mainLoop(double dt) {
     ++m_frames;
 }
 
-void Director::restoreWindowTarget() { m_services.renderer->bindTarget(0, m_designSize.width, m_designSize.height); }
+void Director::restoreWindowTarget() {
+    m_services.renderer->bindTarget(0, m_designSize.width, m_designSize.height);
+}
 
 void Director::drawScene() {
     Renderer& renderer = *m_services.renderer;
@@ -130,13 +136,17 @@ void Director::drawScene() {
     renderer.endFrame();
 }
 
-void Director::contextLost() { m_services.renderer->contextLost(); }
+void Director::contextLost() {
+    m_services.renderer->contextLost();
+}
 
 void Director::contextRestored() {
     m_services.renderer->contextRestored();
     RenderTexture::restoreAll();
 }
 
-void Director::purgeCachedTextures() { m_textures->removeUnusedTextures(); }
+void Director::purgeCachedTextures() {
+    m_textures->removeUnusedTextures();
+}
 
 } // namespace snug

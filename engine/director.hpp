@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <span>
-
 #include "engine/action_manager.hpp"
 #include "engine/geometry.hpp"
 #include "engine/notification_center.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/touch.hpp"
 #include "engine/touch_dispatcher.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <span>
 
 namespace snug {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/services/renderer.hpp"
+
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "engine/services/renderer.hpp"
 
 namespace snug {
 
@@ -16,7 +16,8 @@ class Texture;
 class DrawContext {
 public:
     // Sees every run before it is drawn; a render texture uses it to keep a record for replay.
-    using Recorder = std::function<void(const std::shared_ptr<Texture>&, const DrawState&, std::span<const Quad>)>;
+    using Recorder =
+        std::function<void(const std::shared_ptr<Texture>&, const DrawState&, std::span<const Quad>)>;
 
     explicit DrawContext(Renderer& renderer) : m_renderer(renderer) {}
     ~DrawContext() { flush(); }

@@ -62,6 +62,8 @@ Scene::Scene() {
     }
 }
 
-Vec2 Touch::location() const { return Director::instance().convertToGL(m_location); }
+Vec2 Touch::location() const {
+    return Director::instance().convertToGL(m_location);
+}
 
 } // namespace snug

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/node.hpp"
 #include "engine/touch.hpp"
+
+#include <memory>
 
 namespace snug {
 

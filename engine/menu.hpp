@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/node.hpp"
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
-
-#include "engine/node.hpp"
 
 namespace snug {
 

@@ -1,13 +1,13 @@
 #include "engine/node.hpp"
 
-#include <algorithm>
-#include <atomic>
-
 #include "engine/action.hpp"
 #include "engine/action_manager.hpp"
-#include "engine/draw_context.hpp"
 #include "engine/director.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/scheduler.hpp"
+
+#include <algorithm>
+#include <atomic>
 
 namespace snug {
 namespace {
@@ -18,7 +18,9 @@ std::uint64_t g_nextArrival = 1;
 
 } // namespace
 
-Node::Node() { ++g_liveNodes; }
+Node::Node() {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
     if (Director* director = Director::current()) {
@@ -31,13 +33,19 @@ Node::~Node() {
     --g_liveNodes;
 }
 
-std::size_t Node::liveCount() { return g_liveNodes.load(); }
+std::size_t Node::liveCount() {
+    return g_liveNodes.load();
+}
 
 // --- tree ----------------------------------------------------------------------------------------
 
-void Node::addChild(const std::shared_ptr<Node>& child) { addChild(child, child->m_zOrder); }
+void Node::addChild(const std::shared_ptr<Node>& child) {
+    addChild(child, child->m_zOrder);
+}
 
-void Node::addChild(const std::shared_ptr<Node>& child, int zOrder) { insertChild(child, zOrder); }
+void Node::addChild(const std::shared_ptr<Node>& child, int zOrder) {
+    insertChild(child, zOrder);
+}
 
 void Node::addChild(const std::shared_ptr<Node>& child, int zOrder, int tag) {
     child->m_tag = tag;
@@ -164,9 +172,13 @@ Affine Node::nodeToWorldTransform() const {
     return transform;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return nodeToWorldTransform().inverted().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return nodeToWorldTransform().inverted().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect({0, 0, m_contentSize.width, m_contentSize.height});

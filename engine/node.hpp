@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/geometry.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/geometry.hpp"
 
 namespace snug {
 

@@ -45,9 +45,8 @@ void NotificationCenter::post(const std::string& name, void* object) {
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.removed && e.name == name;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        m_entries.begin(), m_entries.end(), [&](const Entry& e) { return !e.removed && e.name == name; }));
 }
 
 } // namespace snug

@@ -1,11 +1,11 @@
 #include "engine/particles.hpp"
 
+#include "engine/draw_context.hpp"
+#include "engine/texture.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "engine/draw_context.hpp"
-#include "engine/texture.hpp"
 
 namespace snug {
 namespace {
@@ -25,7 +25,8 @@ std::shared_ptr<ParticleEmitter> ParticleEmitter::createSnow(int totalParticles)
     return emitter;
 }
 
-ParticleEmitter::ParticleEmitter(int totalParticles) : m_total(std::max(0, totalParticles)), m_seed(g_nextSeed) {
+ParticleEmitter::ParticleEmitter(int totalParticles)
+    : m_total(std::max(0, totalParticles)), m_seed(g_nextSeed) {
     g_nextSeed = g_nextSeed * 1664525u + 1013904223u;
     m_particles.reserve(static_cast<std::size_t>(m_total));
 }
@@ -46,7 +47,8 @@ void ParticleEmitter::emit() {
     p.position = position() + Vec2{random(0, m_positionVar.x), random(0, m_positionVar.y)};
     const double radians = static_cast<double>(random(m_angle, m_angleVar)) * std::numbers::pi / 180.0;
     const float speed = random(m_speed, m_speedVar);
-    p.velocity = {speed * static_cast<float>(std::cos(radians)), speed * static_cast<float>(std::sin(radians))};
+    p.velocity = {speed * static_cast<float>(std::cos(radians)),
+                  speed * static_cast<float>(std::sin(radians))};
     p.life = std::max(0.05f, random(m_life, m_lifeVar));
     p.size = std::max(1.0f, random(m_size, m_sizeVar));
     p.rotation = random(0, 30);
@@ -92,13 +94,18 @@ void ParticleEmitter::visit(DrawContext& context, const Affine& parentTransform)
     for (const Particle& p : m_particles) {
         const float fade = std::clamp((p.life - p.age) / std::min(0.5f, p.life), 0.0f, 1.0f);
         const auto alpha = static_cast<std::uint8_t>(static_cast<float>(opacity()) * fade);
-        const float halfW = p.size * scaleX() * texW / longer / 2, halfH = p.size * scaleY() * texH / longer / 2;
+        const float halfW = p.size * scaleX() * texW / longer / 2,
+                    halfH = p.size * scaleY() * texH / longer / 2;
         const Affine local = parentTransform.then(Affine::translation(p.position.x, p.position.y))
                                  .then(Affine::rotationClockwise(p.rotation));
         const Vec2 bl = local.apply({-halfW, -halfH}), br = local.apply({halfW, -halfH});
         const Vec2 tl = local.apply({-halfW, halfH}), tr = local.apply({halfW, halfH});
         const Color4B c{tint.r, tint.g, tint.b, alpha};
-        context.submit(m_texture, {}, Quad{{{bl.x, bl.y, 0, 1, c}, {br.x, br.y, 1, 1, c}, {tl.x, tl.y, 0, 0, c}, {tr.x, tr.y, 1, 0, c}}});
+        context.submit(m_texture, {},
+                       Quad{{{bl.x, bl.y, 0, 1, c},
+                             {br.x, br.y, 1, 1, c},
+                             {tl.x, tl.y, 0, 0, c},
+                             {tr.x, tr.y, 1, 0, c}}});
     }
 }
 

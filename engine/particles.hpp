@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/node.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/node.hpp"
 
 namespace snug {
 

@@ -1,11 +1,11 @@
 #include "engine/render_texture.hpp"
 
-#include <algorithm>
-
 #include "engine/director.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
+
+#include <algorithm>
 
 namespace snug {
 namespace {
@@ -24,18 +24,24 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
 
 RenderTexture::RenderTexture(int width, int height) : m_width(width), m_height(height) {
     Renderer& renderer = Director::instance().renderer();
-    m_texture = std::make_shared<Texture>(&renderer, renderer.createRenderTarget(width, height), std::string{});
+    m_texture =
+        std::make_shared<Texture>(&renderer, renderer.createRenderTarget(width, height), std::string{});
     setAnchorPoint({0.5f, 0.5f});
     setContentSize({static_cast<float>(width), static_cast<float>(height)});
     g_renderTextures.push_back(this);
 }
 
-RenderTexture::~RenderTexture() { std::erase(g_renderTextures, this); }
+RenderTexture::~RenderTexture() {
+    std::erase(g_renderTextures, this);
+}
 
-TextureHandle RenderTexture::handle() const { return m_texture->handle(); }
+TextureHandle RenderTexture::handle() const {
+    return m_texture->handle();
+}
 
 void RenderTexture::bind() {
-    Director::instance().renderer().bindTarget(handle(), static_cast<float>(m_width), static_cast<float>(m_height));
+    Director::instance().renderer().bindTarget(handle(), static_cast<float>(m_width),
+                                               static_cast<float>(m_height));
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/node.hpp"
 #include "engine/services/renderer.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace snug {
 

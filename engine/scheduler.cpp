@@ -1,9 +1,9 @@
 #include "engine/scheduler.hpp"
 
+#include "engine/node.hpp"
+
 #include <algorithm>
 #include <memory>
-
-#include "engine/node.hpp"
 
 namespace snug {
 namespace {
@@ -44,9 +44,8 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.removed && e.target == target && e.key == key;
-    });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e) { return !e.removed && e.target == target && e.key == key; });
 }
 
 std::size_t Scheduler::count() const {
@@ -66,7 +65,8 @@ void Scheduler::update(double dt) {
             continue;
         }
         const auto delta = static_cast<float>(m_entries[i].elapsed);
-        m_entries[i].elapsed = m_entries[i].interval > 0 ? std::max(0.0, m_entries[i].elapsed - m_entries[i].interval) : 0;
+        m_entries[i].elapsed =
+            m_entries[i].interval > 0 ? std::max(0.0, m_entries[i].elapsed - m_entries[i].interval) : 0;
         // The callback may unschedule itself or free its node: hold both for the call.
         std::function<void(float)> callback = m_entries[i].callback;
         std::shared_ptr<Node> keepTarget = m_entries[i].target->weak_from_this().lock();

@@ -7,7 +7,9 @@
 
 namespace snug {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& name) {
     return createWithTexture(Director::instance().textureCache().addImage(name));
@@ -19,9 +21,13 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
     return sprite;
 }
 
-void Sprite::setTexture(std::shared_ptr<Texture> texture) { m_texture = std::move(texture); }
+void Sprite::setTexture(std::shared_ptr<Texture> texture) {
+    m_texture = std::move(texture);
+}
 
-void Sprite::setTexture(const std::string& name) { setTexture(Director::instance().textureCache().addImage(name)); }
+void Sprite::setTexture(const std::string& name) {
+    setTexture(Director::instance().textureCache().addImage(name));
+}
 
 void Sprite::setDisplayFrame(std::shared_ptr<Texture> texture) {
     m_texture = std::move(texture);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/geometry.hpp"
 #include "engine/services/renderer.hpp"
+
+#include <memory>
+#include <string>
 
 namespace snug {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/texture.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include "engine/texture.hpp"
 
 namespace snug {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/geometry.hpp"
+
+#include <vector>
 
 namespace snug {
 
@@ -10,7 +10,8 @@ namespace snug {
 // Director::convertToGL turns them into design units.
 class Touch {
 public:
-    Touch(int id, Vec2 viewLocation) : m_id(id), m_location(viewLocation), m_previous(viewLocation), m_start(viewLocation) {}
+    Touch(int id, Vec2 viewLocation)
+        : m_id(id), m_location(viewLocation), m_previous(viewLocation), m_start(viewLocation) {}
 
     [[nodiscard]] int id() const { return m_id; }
     [[nodiscard]] Vec2 locationInView() const { return m_location; }

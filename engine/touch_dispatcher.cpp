@@ -1,15 +1,14 @@
 #include "engine/touch_dispatcher.hpp"
 
-#include <algorithm>
-
 #include "engine/layer.hpp"
 #include "engine/menu.hpp"
+
+#include <algorithm>
 
 namespace snug {
 namespace {
 
-template <class T>
-void addUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
+template <class T> void addUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
     for (const auto& weak : list) {
         if (weak.lock().get() == item) {
             return;
@@ -18,8 +17,7 @@ void addUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
     list.push_back(std::static_pointer_cast<T>(item->shared_from_this()));
 }
 
-template <class T>
-void removeItem(std::vector<std::weak_ptr<T>>& list, const T* item) {
+template <class T> void removeItem(std::vector<std::weak_ptr<T>>& list, const T* item) {
     std::erase_if(list, [item](const std::weak_ptr<T>& weak) {
         auto strong = weak.lock();
         return !strong || strong.get() == item;
@@ -39,17 +37,37 @@ std::vector<std::shared_ptr<T>> TouchDispatcher::alive(const std::vector<std::we
     return out;
 }
 
-void TouchDispatcher::addMenu(Menu* menu) { addUnique(m_menus, menu); }
-void TouchDispatcher::removeMenu(const Menu* menu) { removeItem(m_menus, menu); }
-void TouchDispatcher::addLayer(Layer* layer) { addUnique(m_layers, layer); }
-void TouchDispatcher::removeLayer(const Layer* layer) { removeItem(m_layers, layer); }
-void TouchDispatcher::addBackKeyLayer(Layer* layer) { addUnique(m_backKeyLayers, layer); }
-void TouchDispatcher::removeBackKeyLayer(const Layer* layer) { removeItem(m_backKeyLayers, layer); }
+void TouchDispatcher::addMenu(Menu* menu) {
+    addUnique(m_menus, menu);
+}
+void TouchDispatcher::removeMenu(const Menu* menu) {
+    removeItem(m_menus, menu);
+}
+void TouchDispatcher::addLayer(Layer* layer) {
+    addUnique(m_layers, layer);
+}
+void TouchDispatcher::removeLayer(const Layer* layer) {
+    removeItem(m_layers, layer);
+}
+void TouchDispatcher::addBackKeyLayer(Layer* layer) {
+    addUnique(m_backKeyLayers, layer);
+}
+void TouchDispatcher::removeBackKeyLayer(const Layer* layer) {
+    removeItem(m_backKeyLayers, layer);
+}
 
-void TouchDispatcher::touchesBegan(std::span<const TouchPoint> points) { dispatch(Phase::Began, points); }
-void TouchDispatcher::touchesMoved(std::span<const TouchPoint> points) { dispatch(Phase::Moved, points); }
-void TouchDispatcher::touchesEnded(std::span<const TouchPoint> points) { dispatch(Phase::Ended, points); }
-void TouchDispatcher::touchesCancelled(std::span<const TouchPoint> points) { dispatch(Phase::Cancelled, points); }
+void TouchDispatcher::touchesBegan(std::span<const TouchPoint> points) {
+    dispatch(Phase::Began, points);
+}
+void TouchDispatcher::touchesMoved(std::span<const TouchPoint> points) {
+    dispatch(Phase::Moved, points);
+}
+void TouchDispatcher::touchesEnded(std::span<const TouchPoint> points) {
+    dispatch(Phase::Ended, points);
+}
+void TouchDispatcher::touchesCancelled(std::span<const TouchPoint> points) {
+    dispatch(Phase::Cancelled, points);
+}
 
 bool TouchDispatcher::offerToMenus(const Touch& touch) {
     // The menu drawn last sits on top, so it is asked first.

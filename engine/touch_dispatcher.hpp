@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/touch.hpp"
+
 #include <map>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "engine/touch.hpp"
 
 namespace snug {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/geometry.hpp"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "engine/geometry.hpp"
 
 namespace snug {
 
@@ -90,7 +90,8 @@ public:
     virtual void endFrame() = 0;
 
     // RGBA8 rows, bottom row first, of a rectangle in the pixels of `target` (0 is the window).
-    virtual std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) = 0;
+    virtual std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width,
+                                                 int height) = 0;
 
     // The context is gone: forget every graphics object without touching the dead context.
     virtual void contextLost() = 0;

@@ -10,14 +10,22 @@ void callHost(const char* className, const char* method, const char* signature) 
 }
 } // namespace
 
-void demoClass::VelPromotion_ShowMoreButton() { callHost(kHostActivityClass, "showMore", kHostInstanceSignature); }
+void demoClass::VelPromotion_ShowMoreButton() {
+    callHost(kHostActivityClass, "showMore", kHostInstanceSignature);
+}
 
-void demoClass::VelPromotion_HideMoreButton() { callHost(kHostActivityClass, "hideMore", kHostInstanceSignature); }
+void demoClass::VelPromotion_HideMoreButton() {
+    callHost(kHostActivityClass, "hideMore", kHostInstanceSignature);
+}
 
 void demoClass::VelPromotion_ShowHomeScreenPopup(bool show) {
     callHost(kHostActivityClass, show ? "mainScreenTrue" : "mainScreenFalse", kHostInstanceSignature);
 }
 
-void demoClass::ShowFullScreenAd() { callHost(kHostAdsClass, "showInterstitialAd", "()V"); }
+void demoClass::ShowFullScreenAd() {
+    callHost(kHostAdsClass, "showInterstitialAd", "()V");
+}
 
-void demoClass::BackKeyToHost() { callHost(kHostActivityClass, "getInstance", kHostInstanceSignature); }
+void demoClass::BackKeyToHost() {
+    callHost(kHostActivityClass, "getInstance", kHostInstanceSignature);
+}

@@ -22,7 +22,8 @@ void resetGameState() {
     IsScaleWithAnimation.store(false);
     sound_On_Off = 1;
     Dog_Level_Maintain = Level_Maintain = 0;
-    for (HairInts* a : {&Dog_Character_HairStyle, &Dog_Character_HairColor, &Character_HairStyle, &Character_HairColor}) {
+    for (HairInts* a :
+         {&Dog_Character_HairStyle, &Dog_Character_HairColor, &Character_HairStyle, &Character_HairColor}) {
         a->fill(0);
     }
     for (HairFloats* a : {&Dog_Character_HairRotate, &Dog_Character_HairScaleX, &Dog_Character_HairScaleY,
@@ -30,8 +31,9 @@ void resetGameState() {
         a->fill(0.0f);
     }
     dog_dressup_background = cat_dressup_background = 1;
-    for (int* v : {&dog_dressup_dress, &dog_dressup_sunglass, &dog_dressup_toy, &dog_dressup_scaf, &dog_dressup_shoes,
-                   &cat_dressup_dress, &cat_dressup_sunglass, &cat_dressup_toy, &cat_dressup_scaf, &cat_dressup_shoes}) {
+    for (int* v : {&dog_dressup_dress, &dog_dressup_sunglass, &dog_dressup_toy, &dog_dressup_scaf,
+                   &dog_dressup_shoes, &cat_dressup_dress, &cat_dressup_sunglass, &cat_dressup_toy,
+                   &cat_dressup_scaf, &cat_dressup_shoes}) {
         *v = 0;
     }
 }

@@ -14,8 +14,8 @@ using HairFloats = std::array<float, kHairStrandCount>;
 // --- view squeeze: written by a host thread, read by the game thread --------------------------------
 // ScalePixels is stored before IsScaleWithAnimation is set (release) and read after it is seen set
 // (acquire), so the pair always arrives together.
-extern std::atomic<float> ScalePixels;          // host view height in percent; 100
-extern std::atomic<bool> IsScaleWithAnimation;  // a request waits to be animated; false
+extern std::atomic<float> ScalePixels;         // host view height in percent; 100
+extern std::atomic<bool> IsScaleWithAnimation; // a request waits to be animated; false
 
 // --- sound switch -----------------------------------------------------------------------------------
 extern int sound_On_Off; // 1 on, 0 off; 1

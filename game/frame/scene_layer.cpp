@@ -1,10 +1,10 @@
 #include "game/frame/scene_layer.hpp"
 
-#include <cmath>
-
 #include "engine/actions.hpp"
 #include "engine/director.hpp"
 #include "game/frame/game_state.hpp"
+
+#include <cmath>
 
 void SceneLayer::ScaleMyView_Init() {
     setAnchorPoint({0.5f, 1.0f});
@@ -22,7 +22,8 @@ void SceneLayer::ScaleMyView() {
     }
     setAnchorPoint({0.5f, 1.0f});
     // Truncated to an int and made positive; in double, so no request can overflow the conversion.
-    const double percent = std::fabs(std::trunc(static_cast<double>(ScalePixels.load(std::memory_order_relaxed))));
+    const double percent =
+        std::fabs(std::trunc(static_cast<double>(ScalePixels.load(std::memory_order_relaxed))));
     runAction(snug::ScaleTo::create(0.5, 1.0f, static_cast<float>(percent) / 100.0f));
 }
 

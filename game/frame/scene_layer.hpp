@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/layer.hpp"
+
+#include <memory>
 
 // The base of the nine scene layers: the host view squeeze, shared by all of them, and the small
 // helpers every scene's touch handlers use.
@@ -20,8 +20,7 @@ protected:
     static snug::Vec2 touchPointGL(const snug::TouchSet& touches);
 
     // A scene holding one freshly built layer of type T, or nullptr when T's init() fails.
-    template <class T>
-    static std::shared_ptr<snug::Scene> makeScene() {
+    template <class T> static std::shared_ptr<snug::Scene> makeScene() {
         auto scene = snug::Scene::create();
         auto layer = std::make_shared<T>();
         if (!layer->init()) {

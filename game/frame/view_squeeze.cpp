@@ -1,10 +1,10 @@
 #include "game/frame/view_squeeze.hpp"
 
-#include <cctype>
-#include <climits>
-
 #include "engine/log.hpp"
 #include "game/frame/game_state.hpp"
+
+#include <cctype>
+#include <climits>
 
 int squeezePercentFromText(const char* text) {
     if (!text) {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/actions.hpp"
 #include "engine/layer.hpp"
 #include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {
@@ -104,8 +104,8 @@ TEST_F(ActionTest, TwoJumpsOnOneNodeDoNotAddUpTheLastUpdatedWins) {
 TEST_F(ActionTest, SequenceRunsInOrderAndCallsItsCompletion) {
     int calls = 0;
     node->setPosition(0, 0);
-    node->runAction(Sequence::create({MoveTo::create(0.5, {10, 0}), MoveTo::create(0.5, {10, 10}),
-                                      CallFunc::create([&] { ++calls; })}));
+    node->runAction(Sequence::create(
+        {MoveTo::create(0.5, {10, 0}), MoveTo::create(0.5, {10, 10}), CallFunc::create([&] { ++calls; })}));
     play.wait(0.52);
     EXPECT_FLOAT_EQ(node->position().x, 10);
     EXPECT_LT(node->position().y, 1);

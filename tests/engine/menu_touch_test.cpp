@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "engine/asset_path.hpp"
 #include "engine/layer.hpp"
 #include "engine/menu.hpp"
 #include "engine/sprite.hpp"
 #include "tests/support/png_fixture.hpp"
 #include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {

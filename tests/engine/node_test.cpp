@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/layer.hpp"
 #include "engine/node.hpp"
 #include "tests/support/fake_services.hpp"
+
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {

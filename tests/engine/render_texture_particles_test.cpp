@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/asset_path.hpp"
 #include "engine/layer.hpp"
 #include "engine/particles.hpp"
@@ -8,6 +6,8 @@
 #include "engine/texture_cache.hpp"
 #include "tests/support/png_fixture.hpp"
 #include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "engine/actions.hpp"
 #include "engine/layer.hpp"
 #include "engine/notification_center.hpp"
 #include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {
@@ -42,10 +42,12 @@ TEST(Scheduler, ACallbackMayUnscheduleAndFreeItsOwnNode) {
     {
         auto child = Node::create();
         Node* raw = child.get();
-        child->schedule([&calls, raw](float) {
-            ++calls;
-            raw->removeFromParent(); // the last reference goes here
-        }, 0, "once");
+        child->schedule(
+            [&calls, raw](float) {
+                ++calls;
+                raw->removeFromParent(); // the last reference goes here
+            },
+            0, "once");
         scene->addChild(child);
     }
     play.start(scene);

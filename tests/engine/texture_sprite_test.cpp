@@ -1,7 +1,5 @@
-#include <gtest/gtest.h>
-
-#include "engine/animate.hpp"
 #include "engine/actions.hpp"
+#include "engine/animate.hpp"
 #include "engine/asset_path.hpp"
 #include "engine/layer.hpp"
 #include "engine/sprite.hpp"
@@ -9,6 +7,8 @@
 #include "engine/texture_cache.hpp"
 #include "tests/support/png_fixture.hpp"
 #include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
 
 namespace snug {
 namespace {
@@ -81,15 +81,16 @@ TEST_F(TextureTest, AnAnimationFrameTakesItsOwnPicturesRectangle) {
 TEST_F(TextureTest, RepeatedAnimationAlternatesFramesOnTime) {
     auto sprite = Sprite::create("small.png");
     play.scene()->addChild(sprite);
-    sprite->runAction(RepeatForever::create(Animate::create(Animation::createWithNames({"big.png", "small.png"}, 2.0f))));
+    sprite->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithNames({"big.png", "small.png"}, 2.0f))));
     std::vector<std::string> seen;
     for (int second = 0; second < 8; ++second) {
         play.frames(1);
         seen.push_back(sprite->textureName());
         play.frames(59);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"big.png", "big.png", "small.png", "small.png", "big.png", "big.png",
-                                               "small.png", "small.png"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"big.png", "big.png", "small.png", "small.png", "big.png",
+                                              "big.png", "small.png", "small.png"}));
 }
 
 TEST_F(TextureTest, PurgeDropsOnlyTexturesNobodyElseHolds) {
@@ -106,7 +107,8 @@ TEST_F(TextureTest, PurgeDropsOnlyTexturesNobodyElseHolds) {
 TEST_F(TextureTest, AFrameAnimationHoldsItsFramesThroughAPurge) {
     auto sprite = Sprite::create("small.png");
     play.scene()->addChild(sprite);
-    sprite->runAction(RepeatForever::create(Animate::create(Animation::createWithNames({"big.png", "small.png"}, 0.5f))));
+    sprite->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithNames({"big.png", "small.png"}, 0.5f))));
     play.frames(1);
     cache().removeUnusedTextures();
     EXPECT_TRUE(cache().contains("big.png"));

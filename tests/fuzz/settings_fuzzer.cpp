@@ -1,11 +1,11 @@
 // The settings file parser on arbitrary bytes: it either refuses the text or returns only valid keys,
 // and what it returns survives a write and a second parse unchanged.
+#include "engine/backends/file_store/file_store.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "engine/backends/file_store/file_store.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,12 +1,12 @@
 // The host's squeeze text goes through our atoi-like conversion; it must agree with strtoll clamped to
 // the int range, for every input.
+#include "game/frame/view_squeeze.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "game/frame/view_squeeze.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size); // stops at the first NUL as C does

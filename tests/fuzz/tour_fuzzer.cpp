@@ -1,11 +1,11 @@
 // The tour parser on arbitrary bytes: no undefined behaviour, every step within its limits, and every
 // step spelled back by describeTourStep parses to the same step.
+#include "apps/headless/tour.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "apps/headless/tour.hpp"
 
 namespace {
 bool withinLimits(const snug::TourStep& s) {

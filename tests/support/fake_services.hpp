@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/backends/fake/memory_store.hpp"
 #include "engine/backends/fake/recording_audio.hpp"
 #include "engine/backends/fake/recording_host.hpp"
@@ -9,6 +7,8 @@
 #include "engine/backends/fake/recording_log.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/director.hpp"
+
+#include <memory>
 
 namespace snug::testing {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/geometry.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
-
-#include "engine/geometry.hpp"
 
 namespace snug::testing {
 

@@ -33,7 +33,9 @@ void Scenario::drag(Vec2 to, int steps, int finger) {
     }
 }
 
-void Scenario::release(int finger) { release(m_fingers.at(static_cast<std::size_t>(finger)), finger); }
+void Scenario::release(int finger) {
+    release(m_fingers.at(static_cast<std::size_t>(finger)), finger);
+}
 
 void Scenario::release(Vec2 at, int finger) {
     m_fingers.at(static_cast<std::size_t>(finger)) = at;
@@ -47,7 +49,9 @@ void Scenario::tap(Vec2 at) {
     frames(1);
 }
 
-void Scenario::back() { director().backKey(); }
+void Scenario::back() {
+    director().backKey();
+}
 
 void Scenario::frames(int count) {
     for (int i = 0; i < count; ++i) {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/geometry.hpp"
+#include "engine/layer.hpp"
+#include "tests/support/fake_services.hpp"
+
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/geometry.hpp"
-#include "engine/layer.hpp"
-#include "tests/support/fake_services.hpp"
 
 namespace snug::testing {
 
@@ -37,8 +37,7 @@ public:
 
     [[nodiscard]] Scene* scene() const { return Director::instance().runningScene(); }
     // The first child of the running scene that is a T (the scene layer), or nullptr.
-    template <class T>
-    [[nodiscard]] T* layer() const {
+    template <class T> [[nodiscard]] T* layer() const {
         Scene* running = Director::instance().runningScene();
         if (!running) {
             return nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/services/store.hpp"
+
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/services/store.hpp"
 
 namespace snug {
 

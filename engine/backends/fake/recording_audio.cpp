@@ -4,7 +4,9 @@
 
 namespace snug {
 namespace {
-float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clampVolume(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 } // namespace
 
 void RecordingAudio::playBackgroundMusic(const std::string& name, bool loop) {
@@ -66,7 +68,8 @@ void RecordingAudio::setEffectsVolume(float volume) {
 
 std::vector<RecordingAudio::Call> RecordingAudio::callsOf(const std::string& op) const {
     std::vector<Call> out;
-    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(out), [&](const Call& c) { return c.op == op; });
+    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(out),
+                 [&](const Call& c) { return c.op == op; });
     return out;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/services/audio_player.hpp"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/services/audio_player.hpp"
 
 namespace snug {
 
@@ -16,8 +16,8 @@ public:
                           // "playEffect", "stopEffect", "stopAllEffects", "preload", "effectsVolume"
         std::string name; // asset name where the call has one
         bool loop = false;
-        unsigned id = 0;    // the effect id returned or stopped
-        float volume = 0;   // the volume set, or the effects volume in force at playEffect
+        unsigned id = 0;  // the effect id returned or stopped
+        float volume = 0; // the volume set, or the effects volume in force at playEffect
     };
     struct Effect {
         std::string name;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/services/host_bridge.hpp"
 #include "engine/services/message_box.hpp"
+
+#include <string>
+#include <vector>
 
 namespace snug {
 
@@ -47,7 +47,9 @@ public:
         std::string text, title;
         bool operator==(const Shown&) const = default;
     };
-    void show(const std::string& text, const std::string& title) override { m_shown.push_back({text, title}); }
+    void show(const std::string& text, const std::string& title) override {
+        m_shown.push_back({text, title});
+    }
     [[nodiscard]] const std::vector<Shown>& shown() const { return m_shown; }
 
 private:

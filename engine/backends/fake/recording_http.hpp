@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/services/http_client.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/services/http_client.hpp"
 
 namespace snug {
 

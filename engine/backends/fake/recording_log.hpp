@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/log.hpp"
+
 #include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "engine/log.hpp"
 
 namespace snug {
 

@@ -26,7 +26,8 @@ void NullRenderer::drawQuads(const DrawState&, std::span<const Quad> quads) {
 }
 
 std::vector<std::uint8_t> NullRenderer::readPixels(TextureHandle, int, int, int width, int height) {
-    return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                     0);
 }
 
 } // namespace snug

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/services/renderer.hpp"
+
 #include <map>
 #include <string>
-
-#include "engine/services/renderer.hpp"
 
 namespace snug {
 
