@@ -5,7 +5,9 @@
 
 #include "engine/geometry.hpp"
 #include "game/dressup/dressup_scene.hpp"
+#include "game/dressup/wardrobe_slots.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/salon/hair_strands.hpp"
 #include "game/salon/haircut_scene.hpp"
 
 #include <array>
@@ -21,25 +23,6 @@ inline constexpr const char* kBathPressCue = "BtnpressSound.mp3";
 inline constexpr const char* kBathShowerSound = "Shower.m4a";
 inline constexpr const char* kBathDryHair = "Cat_Dry_Hair_bath_ipad.png";
 inline constexpr const char* kBathWetHair = "Cat_Wet_Hair_bath_ipad.png";
-
-// The pet's hair strand arrays that a bath resets.
-struct BathHairArrays {
-    HairInts* style;
-    HairInts* color;
-    HairFloats* rotate;
-    HairFloats* scaleX;
-    HairFloats* scaleY;
-};
-
-// The pet's wardrobe choices that a bath resets.
-struct BathWardrobe {
-    int* background;
-    int* dress;
-    int* sunglass;
-    int* toy;
-    int* scaf;
-    int* shoes;
-};
 
 // One pet's bath: pictures, points, sounds, log lines, analytics name and where its buttons lead.
 struct BathPet {
@@ -73,9 +56,8 @@ struct BathPet {
     bool logsEnded;
     const char* screenName;
 
-    BathHairArrays hair;
-    BathWardrobe wardrobe;
-    int* keptHairFlag;
+    Pet hairPet; // whose kept hair the bath resets and forgets
+    WardrobeSlots wardrobe;
     std::shared_ptr<snug::Scene> (*salonScene)();
     std::shared_ptr<snug::Scene> (*dressupScene)();
 };
@@ -108,11 +90,8 @@ inline constexpr BathPet kDogBath{
     .logsBeganAndMoved = true,
     .logsEnded = false,
     .screenName = "Level3_Dog_Bath",
-    .hair = {&Dog_Character_HairStyle, &Dog_Character_HairColor, &Dog_Character_HairRotate,
-             &Dog_Character_HairScaleX, &Dog_Character_HairScaleY},
-    .wardrobe = {&dog_dressup_background, &dog_dressup_dress, &dog_dressup_sunglass, &dog_dressup_toy,
-                 &dog_dressup_scaf, &dog_dressup_shoes},
-    .keptHairFlag = &Dog_Level_Maintain,
+    .hairPet = Pet::Dog,
+    .wardrobe = kDogWardrobe,
     .salonScene = &Level3_Dog_HairCut::scene,
     .dressupScene = &Level3_Dog_DressUp::scene,
 };
@@ -145,11 +124,8 @@ inline constexpr BathPet kCatBath{
     .logsBeganAndMoved = false,
     .logsEnded = true,
     .screenName = "Level4_Cat_Both",
-    .hair = {&Character_HairStyle, &Character_HairColor, &Character_HairRotate, &Character_HairScaleX,
-             &Character_HairScaleY},
-    .wardrobe = {&cat_dressup_background, &cat_dressup_dress, &cat_dressup_sunglass, &cat_dressup_toy,
-                 &cat_dressup_scaf, &cat_dressup_shoes},
-    .keptHairFlag = &Level_Maintain,
+    .hairPet = Pet::Cat,
+    .wardrobe = kCatWardrobe,
     .salonScene = &Level4_Cat_HairCut::scene,
     .dressupScene = &Level4_Cat_DressUp::scene,
 };

@@ -192,7 +192,7 @@ void BathScene::leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsK
     director.replaceScene(factory());
     // Only now: the next scene's build has seen the flag as it was.
     if (clearsKeptHair) {
-        *pet.keptHairFlag = 0;
+        keptHair(pet.hairPet).flag = 0;
     }
 }
 
@@ -259,20 +259,8 @@ void BathScene::Menu_Position() {
 }
 
 void BathScene::Reset_All_Data() {
-    for (int i = 0; i < kHairStrandCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        (*pet.hair.style)[at] = 0;
-        (*pet.hair.color)[at] = 0;
-        (*pet.hair.rotate)[at] = 0;
-        (*pet.hair.scaleX)[at] = spriteScaleX;
-        (*pet.hair.scaleY)[at] = spriteScaleY;
-    }
-    *pet.wardrobe.background = 1;
-    *pet.wardrobe.dress = 0;
-    *pet.wardrobe.sunglass = 0;
-    *pet.wardrobe.toy = 0;
-    *pet.wardrobe.scaf = 0;
-    *pet.wardrobe.shoes = 0;
+    resetKeptHair(pet.hairPet, {spriteScaleX, spriteScaleY});
+    resetWardrobe(pet.wardrobe);
 }
 
 // --- mood loops ----------------------------------------------------------------------------------

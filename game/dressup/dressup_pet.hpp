@@ -2,6 +2,7 @@
 
 #include "engine/geometry.hpp"
 #include "game/dressup/picture_family.hpp"
+#include "game/dressup/wardrobe_slots.hpp"
 #include "game/salon/hair_strands.hpp"
 
 namespace snug {
@@ -10,16 +11,6 @@ class Scene;
 
 #include <array>
 #include <memory>
-
-// The pet's six wardrobe values: process-wide globals the scene reads and writes through these pointers.
-struct WardrobeSlots {
-    int* background;
-    int* dress;
-    int* sunglass;
-    int* toy;
-    int* scaf;
-    int* shoes;
-};
 
 using SceneFactory = std::shared_ptr<snug::Scene> (*)();
 

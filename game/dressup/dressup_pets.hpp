@@ -42,8 +42,7 @@ inline constexpr DressUpPet kDogDressUp{
     .toyAt = {770, 75},
     .scarfAt = {511, 144},
     .shoesAt = {510, 51},
-    .wardrobe = {&dog_dressup_background, &dog_dressup_dress, &dog_dressup_sunglass, &dog_dressup_toy,
-                 &dog_dressup_scaf, &dog_dressup_shoes},
+    .wardrobe = kDogWardrobe,
 };
 
 inline constexpr DressUpPet kCatDressUp{
@@ -81,6 +80,5 @@ inline constexpr DressUpPet kCatDressUp{
     .toyAt = {770, 75},
     .scarfAt = {460, 100},
     .shoesAt = {516, 43},
-    .wardrobe = {&cat_dressup_background, &cat_dressup_dress, &cat_dressup_sunglass, &cat_dressup_toy,
-                 &cat_dressup_scaf, &cat_dressup_shoes},
+    .wardrobe = kCatWardrobe,
 };

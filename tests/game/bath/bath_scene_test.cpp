@@ -320,31 +320,34 @@ TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
 TEST_P(BathSceneTest, EveryBuildResetsThisPetsHairAndWardrobeOnly) {
     const BathPet& other = GetParam().pet == &kDogBath ? kCatBath : kDogBath;
     for (const BathPet* row : {&pet(), &other}) {
-        row->hair.style->fill(3);
-        row->hair.color->fill(7);
-        row->hair.rotate->fill(12.5f);
-        row->hair.scaleX->fill(0.4f);
-        row->hair.scaleY->fill(0.6f);
+        const KeptHair kept = keptHair(row->hairPet);
+        kept.style.fill(3);
+        kept.colour.fill(7);
+        kept.rotate.fill(12.5f);
+        kept.scaleX.fill(0.4f);
+        kept.scaleY.fill(0.6f);
         for (int* choice : {row->wardrobe.background, row->wardrobe.dress, row->wardrobe.sunglass,
                             row->wardrobe.toy, row->wardrobe.scaf, row->wardrobe.shoes}) {
             *choice = 4;
         }
     }
     start(GetParam());
+    const KeptHair mine = keptHair(pet().hairPet);
     for (std::size_t i = 0; i < kHairStrandCount; ++i) {
-        ASSERT_EQ((*pet().hair.style)[i], 0) << i;
-        ASSERT_EQ((*pet().hair.color)[i], 0) << i;
-        ASSERT_EQ((*pet().hair.rotate)[i], 0.0f) << i;
-        ASSERT_EQ((*pet().hair.scaleX)[i], 1.0f) << i;
-        ASSERT_EQ((*pet().hair.scaleY)[i], 1.0f) << i;
+        ASSERT_EQ(mine.style[i], 0) << i;
+        ASSERT_EQ(mine.colour[i], 0) << i;
+        ASSERT_EQ(mine.rotate[i], 0.0f) << i;
+        ASSERT_EQ(mine.scaleX[i], 1.0f) << i;
+        ASSERT_EQ(mine.scaleY[i], 1.0f) << i;
     }
     EXPECT_EQ(*pet().wardrobe.background, 1);
     for (int* choice : {pet().wardrobe.dress, pet().wardrobe.sunglass, pet().wardrobe.toy,
                         pet().wardrobe.scaf, pet().wardrobe.shoes}) {
         EXPECT_EQ(*choice, 0);
     }
-    EXPECT_EQ((*other.hair.style)[94], 3);
-    EXPECT_EQ((*other.hair.scaleY)[0], 0.6f);
+    const KeptHair others = keptHair(other.hairPet);
+    EXPECT_EQ(others.style[94], 3);
+    EXPECT_EQ(others.scaleY[0], 0.6f);
     EXPECT_EQ(*other.wardrobe.background, 4);
     EXPECT_EQ(*other.wardrobe.shoes, 4);
 }
