@@ -88,9 +88,11 @@ void TouchDispatcher::dispatch(Phase phase, std::span<const TouchPoint> points) 
         auto it = m_touches.find(point.id);
         if (phase == Phase::Began) {
             if (it != m_touches.end()) {
-                // A begin for a finger we think is down: the host lost an end. Start over.
-                m_claims.erase(point.id);
+                // A begin for a finger we think is down: the host lost its end, or named the finger twice
+                // in this event. The old touch ends as cancelled and stays alive until the event is done.
+                finished.push_back(std::move(it->second));
                 m_touches.erase(it);
+                cancelStale(*finished.back(), unclaimed);
             }
             it = m_touches.emplace(point.id, std::make_unique<Touch>(point.id, point.viewLocation)).first;
             if (!offerToMenus(*it->second)) {
@@ -125,6 +127,20 @@ void TouchDispatcher::dispatch(Phase phase, std::span<const TouchPoint> points) 
     if (!unclaimed.empty()) {
         deliverToLayers(phase, unclaimed);
     }
+}
+
+void TouchDispatcher::cancelStale(const Touch& touch, TouchSet& unclaimed) {
+    if (auto claim = m_claims.find(touch.id()); claim != m_claims.end()) {
+        if (auto menu = claim->second.lock()) {
+            menu->touchCancelled(touch); // lets go of the item it holds
+        }
+        m_claims.erase(claim);
+        return;
+    }
+    if (std::erase(unclaimed, &touch) > 0) {
+        return; // began in this very event: no layer has seen it yet
+    }
+    deliverToLayers(Phase::Cancelled, {&touch});
 }
 
 void TouchDispatcher::deliverToLayers(Phase phase, const TouchSet& touches) {

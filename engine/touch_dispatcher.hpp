@@ -36,6 +36,8 @@ private:
     void dispatch(Phase phase, std::span<const TouchPoint> points);
     bool offerToMenus(const Touch& touch);
     void deliverToLayers(Phase phase, const TouchSet& touches);
+    // Ends a touch whose finger began again before its end arrived.
+    void cancelStale(const Touch& touch, TouchSet& unclaimed);
 
     template <class T>
     static std::vector<std::shared_ptr<T>> alive(const std::vector<std::weak_ptr<T>>& list);

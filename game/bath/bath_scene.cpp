@@ -265,7 +265,7 @@ void BathScene::Reset_All_Data() {
 
 // --- mood loops ----------------------------------------------------------------------------------
 
-void BathScene::runMood(std::span<const char* const> frames, const char* sound, unsigned& soundId) {
+void BathScene::runMood(std::span<const char* const> frames, const char* sound, SoundHandle& soundId) {
     auto& audio = snug::Director::instance().audio();
     audio.stopAllEffects();
     soundId = audio.playEffect(sound, false);

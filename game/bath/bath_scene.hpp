@@ -16,6 +16,20 @@ class Sprite;
 
 struct BathPet;
 
+// The id of the last sound of one kind. It holds a placeholder until its first sound; stopping by id
+// skips a placeholder, which after enough sounds may be the id of some other, running effect.
+struct SoundHandle {
+    unsigned id;
+    bool played = false;
+
+    SoundHandle& operator=(unsigned playedId) {
+        id = playedId;
+        played = true;
+        return *this;
+    }
+    operator unsigned() const { return id; }
+};
+
 // The bath: the pet in a tub between two columns of tools, with the wash layer the creams are rubbed
 // into. One design for both pets; the pet's row of BathPet holds every difference. Every sprite and
 // item below is owned by the scene graph and lives as long as the scene; the members only observe.
@@ -122,11 +136,11 @@ public:
     snug::RenderTexture* washLayer = nullptr;
     snug::Vec2 strokeFrom;
     snug::Vec2 strokeTo;
-    unsigned normalSoundId = 1000;
-    unsigned happySoundId = 1001;
-    unsigned sadSoundId = 1002;
-    unsigned blowSoundId = 1003;
-    unsigned buttonSoundId = 1004;
+    SoundHandle normalSoundId{1000};
+    SoundHandle happySoundId{1001};
+    SoundHandle sadSoundId{1002};
+    SoundHandle blowSoundId{1003};
+    SoundHandle buttonSoundId{1004};
 
     // The pet this scene is for.
     const BathPet& pet;
@@ -141,7 +155,7 @@ private:
     void startLoops();
     void leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsKeptHair);
     void playButtonSound();
-    void runMood(std::span<const char* const> frames, const char* sound, unsigned& soundId);
+    void runMood(std::span<const char* const> frames, const char* sound, SoundHandle& soundId);
 
     void pickTool(Tool tool);
     void showerToggle();

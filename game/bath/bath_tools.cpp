@@ -276,8 +276,11 @@ void BathScene::onTouchesEnded(const snug::TouchSet& touches) {
     }
     // The shower loop is not among these and keeps running.
     auto& audio = snug::Director::instance().audio();
-    for (unsigned id : {normalSoundId, happySoundId, sadSoundId, blowSoundId, buttonSoundId}) {
-        audio.stopEffect(id);
+    for (const SoundHandle* handle :
+         {&normalSoundId, &happySoundId, &sadSoundId, &blowSoundId, &buttonSoundId}) {
+        if (handle->played) {
+            audio.stopEffect(handle->id);
+        }
     }
     if (meets(bottleSprite, hairSprite) && shampooState == 3) {
         squeezeBottle();

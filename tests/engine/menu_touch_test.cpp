@@ -133,6 +133,31 @@ TEST_F(MenuTest, TouchesArriveAsSetsOfTheUnclaimedFingers) {
     EXPECT_EQ(play.director().touchDispatcher().activeTouchCount(), 0u);
 }
 
+TEST_F(MenuTest, AFingerThatBeginsAgainEndsItsOldTouchAsCancelled) {
+    // The host lost the end of finger 4: the layer hears the old touch cancelled, then the new begin.
+    play.press({100, 100}, 4);
+    play.press({200, 200}, 4);
+    EXPECT_EQ(layer->cancelled, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(layer->began, (std::vector<std::size_t>{1, 1}));
+    // The same on the button: the menu lets go, and answers the next tap.
+    play.release({200, 200}, 4);
+    play.press({612, 284}, 5);
+    play.press({100, 100}, 5);
+    play.release({100, 100}, 5);
+    EXPECT_FALSE(item->isSelected());
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(MenuTest, OneFingerNamedTwiceInOneEventReachesTheLayerOnce) {
+    const TouchPoint twice[] = {{7, play.director().convertToView({100, 100})},
+                                {7, play.director().convertToView({300, 200})}};
+    play.director().touchesBegan(twice); // ASan: no touch is freed while the layer holds it
+    EXPECT_EQ(layer->began, (std::vector<std::size_t>{1}));
+    EXPECT_TRUE(layer->cancelled.empty()) << "the layer never saw the first";
+    EXPECT_EQ(play.director().touchDispatcher().activeTouchCount(), 1u);
+}
+
 TEST_F(MenuTest, MovesAndEndsOfUnknownFingersAreIgnored) {
     play.moveTo({10, 10}, 3);
     play.release({10, 10}, 3);

@@ -125,14 +125,15 @@ TEST_P(BathSceneTest, SoundIdsHoldTheirPlaceholdersUntilASoundIsPlayed) {
     EXPECT_EQ(bath->blowSoundId, 1003u);
     EXPECT_EQ(bath->buttonSoundId, 1004u);
 
-    // A lifted finger stops all five, placeholders included.
+    // A lifted finger stops the sounds played so far; a placeholder may be some other effect's id.
     play.audio().clearCalls();
     play.tap(openFloor());
     std::vector<unsigned> stopped;
     for (const auto& call : play.audio().callsOf("stopEffect")) {
         stopped.push_back(call.id);
     }
-    EXPECT_EQ(stopped, (std::vector<unsigned>{plays[0].id, 1001, 1002, 1003, 1004}));
+    EXPECT_EQ(stopped, (std::vector<unsigned>{plays[0].id}));
+    EXPECT_TRUE(play.audio().strayStops().empty());
 }
 
 TEST_P(BathSceneTest, SoundButtonKeepsThePressCueIdAndSwitchesTheSound) {
@@ -151,7 +152,7 @@ TEST_P(BathSceneTest, SoundButtonKeepsThePressCueIdAndSwitchesTheSound) {
 struct MoodCase {
     const char* name;
     void (BathScene::*start)();
-    unsigned BathScene::*soundId;
+    SoundHandle BathScene::*soundId;
     std::vector<std::string> (*frames)(const BathPet&);
     const char* (*sound)(const BathPet&);
 };
