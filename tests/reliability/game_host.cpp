@@ -1,0 +1,207 @@
+#include "tests/reliability/game_host.hpp"
+
+#include "engine/asset_path.hpp"
+#include "engine/director.hpp"
+#include "engine/touch.hpp"
+#include "game/frame/app_delegate.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/host_entry.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace snug::reliability {
+namespace {
+
+// The runner's finger; multi-touch events use other ids next to it.
+constexpr int kTourFinger = 0;
+
+} // namespace
+
+GameHost::GameHost(const std::string& assetDir, HostParts parts, int width, int height)
+    : m_width(width), m_height(height), m_recreateContext(std::move(parts.recreateContext)) {
+    m_host.setPresent(false);
+    resetGameState();
+    Services services{parts.renderer ? parts.renderer : &m_nullRenderer,
+                      parts.audio ? parts.audio : &m_audio,
+                      parts.http ? parts.http : &m_http,
+                      parts.store ? parts.store : &m_store,
+                      &m_host,
+                      &m_messageBox};
+    m_director = std::make_unique<Director>(services);
+    setAssetRoot(assetDir);
+    onSurfaceCreated(width, height);
+    onDrawFrame();
+}
+
+GameHost::~GameHost() {
+    // The application object's frame hook lives in the director's scheduler: it goes first.
+    resetApplication();
+    m_director.reset();
+}
+
+Vec2 GameHost::toView(Vec2 design) const {
+    return m_director->convertToView(design);
+}
+
+void GameHost::press(Vec2 design) {
+    m_finger = toView(design);
+    m_fingerDown = true;
+    const TouchPoint point{kTourFinger, m_finger};
+    m_director->touchesBegan({&point, 1});
+    frame();
+}
+
+void GameHost::move(Vec2 design) {
+    if (!m_fingerDown) {
+        return;
+    }
+    m_finger = toView(design);
+    const TouchPoint point{kTourFinger, m_finger};
+    m_director->touchesMoved({&point, 1});
+    frame();
+}
+
+void GameHost::release() {
+    if (!m_fingerDown) {
+        return;
+    }
+    m_fingerDown = false;
+    const TouchPoint point{kTourFinger, m_finger};
+    m_director->touchesEnded({&point, 1});
+    frame();
+}
+
+void GameHost::touches(TouchPhase phase, std::span<const Finger> fingers) {
+    std::vector<TouchPoint> points;
+    points.reserve(fingers.size());
+    for (const Finger& f : fingers) {
+        points.push_back({f.id, toView(f.at)});
+    }
+    switch (phase) {
+    case TouchPhase::Began:
+        m_director->touchesBegan(points);
+        break;
+    case TouchPhase::Moved:
+        m_director->touchesMoved(points);
+        break;
+    case TouchPhase::Ended:
+        m_director->touchesEnded(points);
+        break;
+    case TouchPhase::Cancelled:
+        m_director->touchesCancelled(points);
+        break;
+    }
+    frame();
+}
+
+void GameHost::backKey() {
+    m_director->backKey();
+    frame();
+}
+
+void GameHost::frame() {
+    onDrawFrame();
+    if (m_observer) {
+        m_observer();
+    }
+}
+
+void GameHost::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        frame();
+    }
+}
+
+void GameHost::wait(double seconds) {
+    const double interval = m_director->animationInterval();
+    if (seconds <= 0 || interval <= 0) {
+        return;
+    }
+    frames(static_cast<int>(std::ceil(seconds / interval - 1e-9)));
+}
+
+void GameHost::squeeze(const std::string& percentText) {
+    AndroidJNI::ScaleMyView(percentText.c_str());
+}
+
+void GameHost::enterBackground() {
+    onHostPause();
+}
+
+void GameHost::enterForeground() {
+    onHostResume();
+}
+
+bool GameHost::loseContext() {
+    if (m_recreateContext && !m_recreateContext()) {
+        m_director->contextLost();
+        return false;
+    }
+    onSurfaceCreated(m_width, m_height);
+    return true;
+}
+
+bool GameHost::play(const TourStep& step, std::string* error) {
+    using Kind = TourStep::Kind;
+    auto fail = [&](const std::string& why) {
+        if (error) {
+            *error = "line " + std::to_string(step.line) + ": " + why;
+        }
+        return false;
+    };
+    switch (step.kind) {
+    case Kind::Tap:
+        press({step.x, step.y});
+        release();
+        break;
+    case Kind::Press:
+        press({step.x, step.y});
+        break;
+    case Kind::Move:
+        move({step.x, step.y});
+        break;
+    case Kind::Release:
+        release();
+        break;
+    case Kind::Drag:
+        press({step.x, step.y});
+        for (int i = 1; i <= step.count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(step.count);
+            move({step.x + (step.x2 - step.x) * t, step.y + (step.y2 - step.y) * t});
+        }
+        release();
+        break;
+    case Kind::Back:
+        backKey();
+        break;
+    case Kind::Wait:
+        wait(step.seconds);
+        break;
+    case Kind::Frames:
+        frames(step.count);
+        break;
+    case Kind::Shot:
+        if (m_shot && !m_shot(step.text)) {
+            return fail("shot " + step.text + " failed");
+        }
+        break;
+    case Kind::Squeeze:
+        squeeze(step.text);
+        break;
+    case Kind::Background:
+        enterBackground();
+        break;
+    case Kind::Foreground:
+        enterForeground();
+        break;
+    case Kind::ContextLoss:
+        if (!loseContext()) {
+            return fail("no new graphics context after the loss");
+        }
+        break;
+    }
+    return true;
+}
+
+} // namespace snug::reliability
