@@ -35,19 +35,4 @@ Color4B Screenshot::atDesign(float x, float y) const {
     return {m_image.rgba[at], m_image.rgba[at + 1], m_image.rgba[at + 2], m_image.rgba[at + 3]};
 }
 
-::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance) {
-    const int pairs[4][2] = {
-        {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
-    for (const auto& pair : pairs) {
-        if (std::abs(pair[0] - pair[1]) > tolerance) {
-            std::ostringstream text;
-            PrintTo(actual, &text);
-            text << " is not within " << tolerance << " of ";
-            PrintTo(expected, &text);
-            return ::testing::AssertionFailure() << text.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 } // namespace snug::testing

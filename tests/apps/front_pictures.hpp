@@ -2,6 +2,7 @@
 
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/geometry.hpp"
+#include "tests/support/color_match.hpp"
 #include "tests/support/png_fixture.hpp"
 
 #include <filesystem>
@@ -65,13 +66,8 @@ private:
     DecodedImage m_image;
 };
 
-// Each channel within `tolerance`: scaling and blending round differently per driver.
-::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 3);
+inline ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 3) {
+    return colorWithin(actual, expected, tolerance);
+}
 
 } // namespace snug::testing
-
-namespace snug {
-inline void PrintTo(const Color4B& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-} // namespace snug

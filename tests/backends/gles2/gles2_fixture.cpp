@@ -84,21 +84,6 @@ Quad makeQuad(const Rect& rect, Color4B color) {
     return quad;
 }
 
-::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance) {
-    const int channels[4][2] = {
-        {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
-    for (const auto& channel : channels) {
-        if (std::abs(channel[0] - channel[1]) > tolerance) {
-            std::ostringstream text;
-            PrintTo(actual, &text);
-            text << " is not within " << tolerance << " of ";
-            PrintTo(expected, &text);
-            return ::testing::AssertionFailure() << text.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 Color4F toColor4F(Color4B color) {
     return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
 }

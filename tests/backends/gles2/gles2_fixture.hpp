@@ -2,6 +2,7 @@
 
 #include "engine/backends/egl/headless_egl_context.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
+#include "tests/support/color_match.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace snug {
-
-inline void PrintTo(const Color4B& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
 
 namespace test {
 
@@ -45,8 +42,9 @@ protected:
 // A quad over `rect` in target units, every corner in `color`, texture coordinates (0,0)-(1,1) from
 // the bottom left corner to the top right.
 Quad makeQuad(const Rect& rect, Color4B color = {});
-// Each channel within `tolerance` of the expected value: blending rounds differently per driver.
-::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 2);
+inline ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 2) {
+    return snug::testing::colorWithin(actual, expected, tolerance);
+}
 Color4F toColor4F(Color4B color);
 // "stem<n>.png", for the pictures of a table of cases.
 std::string numberedName(const char* stem, int n);
