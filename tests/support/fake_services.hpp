@@ -7,6 +7,7 @@
 #include "engine/backends/fake/recording_log.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/director.hpp"
+#include "engine/layer.hpp"
 
 #include <memory>
 
@@ -25,6 +26,20 @@ struct FakeServices {
 
     [[nodiscard]] Services services() { return {renderer, &audio, &http, &store, &host, &messageBox}; }
 };
+
+// The first child of the running scene that is a T (the scene layer), or nullptr.
+template <class T> [[nodiscard]] T* runningLayer(const Director& director) {
+    Scene* running = director.runningScene();
+    if (!running) {
+        return nullptr;
+    }
+    for (const auto& child : running->children()) {
+        if (auto* found = dynamic_cast<T*>(child.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 // A director on fake services, created and torn down with the fixture.
 class EngineFixture {

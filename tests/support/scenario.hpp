@@ -37,18 +37,7 @@ public:
 
     [[nodiscard]] Scene* scene() const { return Director::instance().runningScene(); }
     // The first child of the running scene that is a T (the scene layer), or nullptr.
-    template <class T> [[nodiscard]] T* layer() const {
-        Scene* running = Director::instance().runningScene();
-        if (!running) {
-            return nullptr;
-        }
-        for (const auto& child : running->children()) {
-            if (auto* found = dynamic_cast<T*>(child.get())) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    template <class T> [[nodiscard]] T* layer() const { return runningLayer<T>(Director::instance()); }
 
     [[nodiscard]] RecordingAudio& audio() { return fakes().audio; }
     [[nodiscard]] RecordingHttp& http() { return fakes().http; }

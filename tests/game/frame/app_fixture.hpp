@@ -36,18 +36,7 @@ public:
     LaunchFixture& operator=(const LaunchFixture&) = delete;
 
     // The running scene's first layer of type T, or nullptr.
-    template <class T> [[nodiscard]] T* layer() const {
-        Scene* running = director->runningScene();
-        if (!running) {
-            return nullptr;
-        }
-        for (const auto& child : running->children()) {
-            if (auto* found = dynamic_cast<T*>(child.get())) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    template <class T> [[nodiscard]] T* layer() const { return runningLayer<T>(*director); }
 
     FakeServices fakes;
     std::unique_ptr<Director> director;
