@@ -1,5 +1,6 @@
 #include "tests/reliability/game_host.hpp"
 
+#include "apps/headless/tour_step.hpp"
 #include "engine/asset_path.hpp"
 #include "engine/director.hpp"
 #include "engine/touch.hpp"
@@ -143,65 +144,16 @@ bool GameHost::loseContext() {
 }
 
 bool GameHost::play(const TourStep& step, std::string* error) {
-    using Kind = TourStep::Kind;
-    auto fail = [&](const std::string& why) {
-        if (error) {
-            *error = "line " + std::to_string(step.line) + ": " + why;
-        }
-        return false;
-    };
-    switch (step.kind) {
-    case Kind::Tap:
-        press({step.x, step.y});
-        release();
-        break;
-    case Kind::Press:
-        press({step.x, step.y});
-        break;
-    case Kind::Move:
-        move({step.x, step.y});
-        break;
-    case Kind::Release:
-        release();
-        break;
-    case Kind::Drag:
-        press({step.x, step.y});
-        for (int i = 1; i <= step.count; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(step.count);
-            move({step.x + (step.x2 - step.x) * t, step.y + (step.y2 - step.y) * t});
-        }
-        release();
-        break;
-    case Kind::Back:
-        backKey();
-        break;
-    case Kind::Wait:
-        wait(step.seconds);
-        break;
-    case Kind::Frames:
-        frames(step.count);
-        break;
-    case Kind::Shot:
-        if (m_shot && !m_shot(step.text)) {
-            return fail("shot " + step.text + " failed");
-        }
-        break;
-    case Kind::Squeeze:
-        squeeze(step.text);
-        break;
-    case Kind::Background:
-        enterBackground();
-        break;
-    case Kind::Foreground:
-        enterForeground();
-        break;
-    case Kind::ContextLoss:
-        if (!loseContext()) {
-            return fail("no new graphics context after the loss");
-        }
-        break;
+    auto shot = [this](const TourStep& shotStep) { return !m_shot || m_shot(shotStep.text); };
+    if (playTourStep(*this, step, shot)) {
+        return true;
     }
-    return true;
+    if (error) {
+        const std::string why = step.kind == TourStep::Kind::Shot ? "shot " + step.text + " failed"
+                                                                  : "no new graphics context after the loss";
+        *error = "line " + std::to_string(step.line) + ": " + why;
+    }
+    return false;
 }
 
 } // namespace snug::reliability
