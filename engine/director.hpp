@@ -17,13 +17,15 @@ class AudioPlayer;
 class HostBridge;
 class HttpClient;
 class MessageBox;
+class PhotoAlbum;
 class Renderer;
 class Scene;
 class Store;
 class TextureCache;
 
 // The platform pieces a host hands to the director. The host owns them and keeps them alive for the
-// director's whole life; none may be null (tests pass the null renderer and recording fakes).
+// director's whole life; none may be null (tests pass the null renderer and recording fakes), except
+// `photos`, which is null where the host keeps no photos.
 struct Services {
     Renderer* renderer = nullptr;
     AudioPlayer* audio = nullptr;
@@ -31,6 +33,7 @@ struct Services {
     Store* store = nullptr;
     HostBridge* host = nullptr;
     MessageBox* messageBox = nullptr;
+    PhotoAlbum* photos = nullptr;
 };
 
 // Runs one scene at a time and drives the frame: scene swap, replies, schedules, actions, drawing.
@@ -109,6 +112,8 @@ public:
     [[nodiscard]] Store& store() const { return *m_services.store; }
     [[nodiscard]] HostBridge& host() const { return *m_services.host; }
     [[nodiscard]] MessageBox& messageBox() const { return *m_services.messageBox; }
+    // The host's photo album, or nullptr where it keeps none.
+    [[nodiscard]] PhotoAlbum* photos() const { return m_services.photos; }
     [[nodiscard]] TextureCache& textureCache() const { return *m_textures; }
     [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
     [[nodiscard]] ActionManager& actionManager() { return m_actions; }

@@ -1,6 +1,5 @@
 #include "engine/texture_cache.hpp"
 
-#include "engine/asset_path.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 
@@ -22,7 +21,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         return it->second;
     }
     ++m_loads;
-    const TextureInfo info = m_renderer.loadTexture(assetPath(name));
+    const TextureInfo info = m_renderer.loadTexture(name);
     if (info.width == 0 || info.height == 0) {
         log("texture: cannot load picture \"%s\"", name.c_str());
     }

@@ -72,8 +72,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Decodes the picture at `path` and uploads it; a missing or undecodable file yields {0, 0, 0}.
-    virtual TextureInfo loadTexture(const std::string& path) = 0;
+    // Decodes the picture asset `name`, read through the process's asset source, and uploads it; a
+    // missing or undecodable picture yields {0, 0, 0}.
+    virtual TextureInfo loadTexture(const std::string& name) = 0;
     // Frees the texture or render target; handle 0 is ignored.
     virtual void releaseTexture(TextureHandle handle) = 0;
     // An offscreen RGBA8 target of width x height pixels that can also be drawn as a texture.
@@ -95,7 +96,7 @@ public:
 
     // The context is gone: forget every graphics object without touching the dead context.
     virtual void contextLost() = 0;
-    // A new context exists: rebuild every texture from its file and every render target empty.
+    // A new context exists: rebuild every texture from its asset and every render target empty.
     virtual void contextRestored() = 0;
 
     // Draw calls issued since the last beginFrame or the renderer's creation, for tests and benchmarks.

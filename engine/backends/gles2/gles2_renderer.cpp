@@ -61,7 +61,7 @@ void Gles2Renderer::applyFixedState() {
 }
 
 void Gles2Renderer::uploadFromFile(Record& record) {
-    if (auto image = decodeImageFile(record.path)) {
+    if (auto image = decodeImageAsset(record.path)) {
         record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
         return;
     }
@@ -110,7 +110,7 @@ void Gles2Renderer::useOffscreenWindow(int width, int height) {
 // --- textures and targets -------------------------------------------------------------------------
 
 TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
-    auto image = decodeImageFile(path);
+    auto image = decodeImageAsset(path);
     if (!image) {
         log("gles2: cannot load picture %s", path.c_str());
         return {};

@@ -5,7 +5,7 @@
 namespace snug {
 
 TextureInfo NullRenderer::loadTexture(const std::string& path) {
-    const auto size = probeImageFile(path);
+    const auto size = probeImageAsset(path);
     if (!size) {
         return {};
     }

@@ -1,6 +1,7 @@
 #include "engine/backends/stb/image_decoder.hpp"
 
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/folder_asset_source.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -110,19 +111,30 @@ std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> byte
     return usablePng(bytes) ? decodePng(bytes) : std::nullopt;
 }
 
+std::optional<DecodedImage> decodeImageAsset(const std::string& name) {
+    const auto bytes = assetSource().read(name, kMaxFileBytes);
+    return bytes ? decodeImageMemory(*bytes) : std::nullopt;
+}
+
 std::optional<ImageSize> probeImageFile(const std::string& path) {
     const auto bytes = readFile(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    if (looksLikeJpeg(*bytes)) {
-        const auto size = jpegSize(*bytes);
+    return bytes ? probeImageMemory(*bytes) : std::nullopt;
+}
+
+std::optional<ImageSize> probeImageAsset(const std::string& name) {
+    const auto bytes = assetSource().read(name, kMaxFileBytes);
+    return bytes ? probeImageMemory(*bytes) : std::nullopt;
+}
+
+std::optional<ImageSize> probeImageMemory(std::span<const std::uint8_t> bytes) {
+    if (looksLikeJpeg(bytes)) {
+        const auto size = jpegSize(bytes);
         return size && sane(size->first, size->second) ? std::optional<ImageSize>({size->first, size->second})
                                                        : std::nullopt;
     }
     int w = 0, h = 0, channels = 0;
-    if (!usablePng(*bytes) ||
-        !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels) ||
+    if (!usablePng(bytes) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
         !sane(w, h)) {
         return std::nullopt;
     }
