@@ -1,0 +1,76 @@
+// The engine's audio contract on the native backends of this folder's build: SDL2 on its dummy driver
+// and the recording fake. The Java host's backend runs the same suite in tests/jvm.
+
+#include "engine/asset_path.hpp"
+#include "engine/backends/fake/recording_audio.hpp"
+#include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
+#include "tests/backends/audio/audio_contract.hpp"
+#include "tests/backends/audio/audio_fixtures.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace snug {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The SDL player's sounds: made per case in a folder that serves as the asset root.
+std::unique_ptr<test::TempDir> g_soundDir;
+
+void makeSdlSounds() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    g_soundDir = std::make_unique<test::TempDir>();
+    ASSERT_EQ(test::encodeTone(g_soundDir->file("blip.mp3"), {0.1, 880, 44100, 1}, test::kMp3Codec), "");
+    setAssetRoot(g_soundDir->path().string());
+}
+
+void dropSdlSounds() {
+    setAssetRoot("assets");
+    g_soundDir.reset();
+}
+
+bool sdlEffectEnds(AudioPlayer& player, unsigned id) {
+    auto& sdl = static_cast<SdlAudioPlayer&>(player);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (sdl.effectPlaying(id)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+test::AudioContractBackend sdlBackend() {
+    test::AudioContractBackend b;
+    b.name = "sdl2";
+    b.make = [] { return std::make_unique<SdlAudioPlayer>(); };
+    b.effect = "blip.mp3";
+    b.playing = [](AudioPlayer& p, unsigned id) { return static_cast<SdlAudioPlayer&>(p).effectPlaying(id); };
+    b.waitUntilFinished = sdlEffectEnds;
+    b.setUp = makeSdlSounds;
+    b.tearDown = dropSdlSounds;
+    return b;
+}
+
+test::AudioContractBackend recordingBackend() {
+    test::AudioContractBackend b;
+    b.name = "recording";
+    b.make = [] { return std::make_unique<RecordingAudio>(); };
+    b.effect = "blip.mp3";
+    b.playing = [](AudioPlayer& p, unsigned id) {
+        return static_cast<RecordingAudio&>(p).playingEffects().count(id) != 0;
+    };
+    return b;
+}
+
+} // namespace
+
+using test::AudioContract;
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioContract, testing::Values(sdlBackend(), recordingBackend()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace snug
