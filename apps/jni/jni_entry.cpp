@@ -1,51 +1,177 @@
-// The native entry points the Java side calls. Only the JNI library compiles this file.
+// The native entry points the Java host calls: the library's whole interface. Each forwards to the
+// game's plain host entry functions or to the platform; the Java classes are listed in the README.
 //
-// Java classes (package com.plomex.snugtail):
-//   GameRenderer   the renderer; its natives run on the GL (game) thread:
-//                  nativeInit(int, int), nativeRender(), nativeOnPause(), nativeOnResume(), nativeBackKey()
-//   AndroidJNI     the host's calls into the game, from any host thread:
-//                  static ScaleMyView(String), static isAdColonyAdAvailable(), static AdColonyVideoShown()
+//   GameRenderer   the renderer; its natives run on the GL (game) thread
+//   AndroidJNI     the host's calls into the game, from any host thread
+//   SnugtailHttp   the reply of a GET the library asked for, from the host's HTTP thread
 
 #include "apps/jni/jni_platform.hpp"
+#include "apps/jni/touch_points.hpp"
+#include "engine/backends/jni/jni_http_client.hpp"
+#include "engine/backends/jni/jni_refs.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "game/frame/app_delegate.hpp"
 #include "game/frame/host_entry.hpp"
 
 #include <jni.h>
+#include <vector>
+
+namespace {
+
+// A view squeeze request is a number: longer texts are refused before they are copied.
+constexpr std::size_t kMaxPercentText = 64;
+// What a log line keeps of the host's error text.
+constexpr std::size_t kMaxErrorText = 256;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+const char* phaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began:
+        return "touches began";
+    case TouchPhase::Moved:
+        return "touches moved";
+    case TouchPhase::Ended:
+        return "touches ended";
+    case TouchPhase::Cancelled:
+        return "touches cancelled";
+    }
+    return "touches";
+}
+
+// A Java int[] or float[] copied out, or nothing for null or a length above `max`.
+template <class J, class T>
+bool copyArray(JNIEnv* env, J array, std::size_t max, std::vector<T>& out,
+               void (JNIEnv::*get)(J, jsize, jsize, T*)) {
+    if (!array) {
+        return false;
+    }
+    const jsize length = env->GetArrayLength(array);
+    if (length < 0 || static_cast<std::size_t>(length) > max) {
+        out.assign(max + 1, T{}); // reported as too many fingers, without copying them
+        return true;
+    }
+    out.resize(static_cast<std::size_t>(length));
+    (env->*get)(array, 0, length, out.data());
+    return true;
+}
+
+void deliverTouches(JNIEnv* env, TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    const char* what = phaseName(phase);
+    if (!jni_platform::running(what)) {
+        return;
+    }
+    std::vector<jint> idValues;
+    std::vector<jfloat> xValues, yValues;
+    constexpr std::size_t max = jni_host::kMaxTouchesPerEvent;
+    if (!copyArray(env, ids, max, idValues, &JNIEnv::GetIntArrayRegion) ||
+        !copyArray(env, xs, max, xValues, &JNIEnv::GetFloatArrayRegion) ||
+        !copyArray(env, ys, max, yValues, &JNIEnv::GetFloatArrayRegion)) {
+        snug::log("jni: %s with a null array, ignored", what);
+        return;
+    }
+    static_assert(sizeof(jint) == sizeof(int) && sizeof(jfloat) == sizeof(float));
+    const jni_host::TouchConversion touches =
+        jni_host::toTouchPoints({{reinterpret_cast<const int*>(idValues.data()), idValues.size()},
+                                 {xValues.data(), xValues.size()},
+                                 {yValues.data(), yValues.size()}});
+    if (!touches.dropped.empty()) {
+        snug::log("jni: %s: %s, dropped", what, touches.dropped.c_str());
+    }
+    if (touches.points.empty()) {
+        return;
+    }
+    snug::Director& director = snug::Director::instance();
+    switch (phase) {
+    case TouchPhase::Began:
+        director.touchesBegan(touches.points);
+        break;
+    case TouchPhase::Moved:
+        director.touchesMoved(touches.points);
+        break;
+    case TouchPhase::Ended:
+        director.touchesEnded(touches.points);
+        break;
+    case TouchPhase::Cancelled:
+        director.touchesCancelled(touches.points);
+        break;
+    }
+}
+
+} // namespace
 
 extern "C" {
 
 // Library load: the VM goes to the host bridge, so later host calls can attach to it.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    jni_platform::start(vm);
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
+        return JNI_ERR;
+    }
+    jni_platform::start(vm, env);
     return JNI_VERSION_1_4;
 }
 
 // --- GameRenderer: the game thread ------------------------------------------------------------------
 
 // Each creation of the GL surface: the first launches the game, later ones rebuild after a lost context.
-JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeInit(JNIEnv*, jobject, jint width,
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                         jint height) {
-    onSurfaceCreated(width, height);
+    jni_platform::surfaceCreated(env, width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeRender(JNIEnv*, jobject) {
-    onDrawFrame();
+    if (jni_platform::running("a frame")) {
+        onDrawFrame();
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
-    onHostPause();
+    if (jni_platform::running("pause")) {
+        onHostPause();
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
-    onHostResume();
+    if (jni_platform::running("resume")) {
+        onHostResume();
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeBackKey(JNIEnv*, jobject) {
-    if (snug::Director* director = snug::Director::current()) {
-        director->backKey();
+    if (jni_platform::running("the back key")) {
+        snug::Director::instance().backKey();
     }
+}
+
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeTouchesBegan(JNIEnv* env, jobject,
+                                                                                jintArray ids, jfloatArray xs,
+                                                                                jfloatArray ys) {
+    deliverTouches(env, TouchPhase::Began, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeTouchesMoved(JNIEnv* env, jobject,
+                                                                                jintArray ids, jfloatArray xs,
+                                                                                jfloatArray ys) {
+    deliverTouches(env, TouchPhase::Moved, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeTouchesEnded(JNIEnv* env, jobject,
+                                                                                jintArray ids, jfloatArray xs,
+                                                                                jfloatArray ys) {
+    deliverTouches(env, TouchPhase::Ended, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeTouchesCancelled(JNIEnv* env, jobject,
+                                                                                    jintArray ids,
+                                                                                    jfloatArray xs,
+                                                                                    jfloatArray ys) {
+    deliverTouches(env, TouchPhase::Cancelled, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeShutdown(JNIEnv*, jobject) {
+    jni_platform::shutdown();
 }
 
 // --- AndroidJNI: host threads -----------------------------------------------------------------------
@@ -55,14 +181,12 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_ScaleMyView(JNIEnv* e
         AndroidJNI::ScaleMyView(nullptr); // ignored, with its log line
         return;
     }
-    const char* text = env->GetStringUTFChars(percent, nullptr);
+    const std::optional<std::string> text = snug::readJavaString(env, percent, kMaxPercentText);
     if (!text) {
-        env->ExceptionClear(); // OutOfMemoryError: drop the request rather than throw into the host
-        snug::log("View Scale request unreadable, ignored");
+        snug::log("View Scale request unreadable or longer than %zu bytes, ignored", kMaxPercentText);
         return;
     }
-    AndroidJNI::ScaleMyView(text);
-    env->ReleaseStringUTFChars(percent, text);
+    AndroidJNI::ScaleMyView(text->c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_isAdColonyAdAvailable(JNIEnv*, jclass) {
@@ -71,6 +195,33 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_isAdColonyAdAvailable
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_AdColonyVideoShown(JNIEnv*, jclass) {
     AndroidJNI::AdColonyVideoShown();
+}
+
+// --- SnugtailHttp: the host's HTTP thread -----------------------------------------------------------
+
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_SnugtailHttp_nativeReply(JNIEnv* env, jclass, jlong id,
+                                                                         jint status, jbyteArray body,
+                                                                         jstring error) {
+    snug::JniHttpClient* http = jni_platform::http();
+    if (!http) {
+        return;
+    }
+    snug::JniHttpReply reply;
+    reply.status = status;
+    if (body) {
+        const jsize length = env->GetArrayLength(body);
+        // Too large is decided before anything is copied.
+        if (length < 0 || static_cast<std::size_t>(length) > http->settings().maxBodyBytes) {
+            reply.bodyTooLarge = true;
+        } else {
+            reply.body.resize(static_cast<std::size_t>(length));
+            env->GetByteArrayRegion(body, 0, length, reinterpret_cast<jbyte*>(reply.body.data()));
+        }
+    }
+    if (std::optional<std::string> text = snug::readJavaString(env, error, 1 << 16)) {
+        reply.error = text->substr(0, kMaxErrorText);
+    }
+    http->deliver(static_cast<std::uint64_t>(id), std::move(reply));
 }
 
 } // extern "C"

@@ -1,57 +1,171 @@
 #include "apps/jni/jni_platform.hpp"
 
-#include "engine/asset_path.hpp"
-#include "engine/backends/fake/recording_audio.hpp"
-#include "engine/backends/fake/recording_http.hpp"
+#include "apps/jni/host_log.hpp"
+#include "apps/jni/unsaved_store.hpp"
 #include "engine/backends/file_store/file_store.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/jni/jni_asset_source.hpp"
+#include "engine/backends/jni/jni_audio_player.hpp"
 #include "engine/backends/jni/jni_host_bridge.hpp"
+#include "engine/backends/jni/jni_host_class.hpp"
+#include "engine/backends/jni/jni_http_client.hpp"
 #include "engine/backends/jni/jni_message_box.hpp"
-#include "engine/backends/null/null_renderer.hpp"
+#include "engine/backends/jni/jni_photo_album.hpp"
+#include "engine/backends/jni/jni_refs.hpp"
 #include "engine/director.hpp"
+#include "engine/folder_asset_source.hpp"
+#include "engine/log.hpp"
+#include "engine/services/audio_player.hpp"
+#include "game/frame/analytics_settings.hpp"
+#include "game/frame/app_delegate.hpp"
 
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace jni_platform {
 namespace {
 
-// The host activity base class that shows message boxes for the game.
-constexpr const char* kMessageBoxClass = "com/plomex/snugtail/SnugtailActivity";
+// The host activity base class: message boxes, photos, the files folder and the analytics endpoint.
+constexpr const char* kActivityClass = "com/plomex/snugtail/SnugtailActivity";
+constexpr const char* kAssetsClass = "com/plomex/snugtail/SnugtailAssets";
+constexpr const char* kAudioClass = "com/plomex/snugtail/SnugtailAudio";
+constexpr const char* kHttpClass = "com/plomex/snugtail/SnugtailHttp";
+constexpr const char* kSettingsFile = "settings.txt";
+// Longer texts from the host are refused: a folder or URL is never this long.
+constexpr std::size_t kMaxHostText = 4096;
 
-std::string environmentOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
-// No window and no sound here: the library draws through the null renderer, keeps its audio and HTTP
-// calls to itself, and stores its settings in a file. Kept until the process ends, never destroyed:
-// host threads may still be calling in while the VM shuts down.
+// Everything the game runs on. Kept until the process ends, never destroyed (see the header).
 struct Platform {
-    snug::NullRenderer renderer;
-    snug::RecordingAudio audio;
-    snug::RecordingHttp http;
-    snug::FileStore store{environmentOr("SNUGTAIL_SETTINGS_FILE", "snugtail_settings.txt")};
     snug::JniHostBridge host;
-    snug::JniMessageBox messageBox{host, kMessageBoxClass, "showMessageBox"};
+    snug::JniHostClass activityClass{kActivityClass};
+    snug::JniHostClass assetsClass{kAssetsClass};
+    snug::JniHostClass audioClass{kAudioClass};
+    snug::JniHostClass httpClass{kHttpClass};
+    snug::JniMessageBox messageBox{host, kActivityClass, "showMessageBox"};
+    snug::JniAssetSource assets{host, assetsClass};
+    snug::JniAudioPlayer audio{host, audioClass};
+    snug::JniHttpClient http{host, httpClass};
+    snug::JniPhotoAlbum photos{host, activityClass};
+    std::unique_ptr<snug::Store> store;
+    std::unique_ptr<snug::Gles2Renderer> renderer;
     std::unique_ptr<snug::Director> director;
+    bool shutDown = false;
 };
 
 Platform* g_platform = nullptr;
 
+// A text the activity hands over through a static String method of no arguments; nothing when it
+// has none, returns null, throws or answers with more than kMaxHostText bytes.
+std::optional<std::string> askActivity(JNIEnv* env, const char* method) {
+    jclass cls = g_platform->activityClass.get();
+    jmethodID id = snug::findStaticMethod(env, cls, method, "()Ljava/lang/String;");
+    if (!id) {
+        return std::nullopt;
+    }
+    snug::JniLocal<jstring> text(env, static_cast<jstring>(env->CallStaticObjectMethod(cls, id)));
+    if (const std::optional<std::string> thrown = snug::takeJavaException(env)) {
+        snug::log("jni: the host's %s threw %s", method, thrown->c_str());
+        return std::nullopt;
+    }
+    return snug::readJavaString(env, text.get(), kMaxHostText);
+}
+
+// Settings live in the folder the host names (its private files folder), never in the process's
+// current folder, which on a device is the root and not ours.
+std::unique_ptr<snug::Store> openStore(JNIEnv* env) {
+    const std::optional<std::string> folder = askActivity(env, "filesFolder");
+    std::error_code error;
+    if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, error)) {
+        snug::log("jni: the host names no files folder; settings are kept for this run only");
+        return std::make_unique<jni_host::UnsavedStore>();
+    }
+    return std::make_unique<snug::FileStore>(std::filesystem::path(*folder) / kSettingsFile);
+}
+
+void launch(JNIEnv* env, int width, int height) {
+    Platform& p = *g_platform;
+    p.renderer = std::make_unique<snug::Gles2Renderer>();
+    if (!p.renderer->ok()) {
+        snug::log("jni: the host's GL context cannot run the renderer; nothing will be drawn");
+    }
+    p.renderer->setWindowPixelSize(width, height);
+    p.store = openStore(env);
+    // Off unless the host names an endpoint: nothing leaves the device on the library's own account.
+    analyticsSettings().endpoint = askActivity(env, "analyticsEndpoint").value_or("");
+    p.director = std::make_unique<snug::Director>(snug::Services{
+        p.renderer.get(), &p.audio, &p.http, p.store.get(), &p.host, &p.messageBox, &p.photos});
+    onSurfaceCreated(width, height);
+}
+
 } // namespace
 
-void start(JavaVM* vm) {
+void start(JavaVM* vm, JNIEnv* env) {
     if (g_platform) {
         g_platform->host.setJavaVM(vm);
         return;
     }
-    snug::setAssetRoot(environmentOr("SNUGTAIL_ASSET_DIR", "assets"));
+    jni_host::useHostLog();
     g_platform = new Platform();
     g_platform->host.setJavaVM(vm);
-    g_platform->director = std::make_unique<snug::Director>(
-        snug::Services{&g_platform->renderer, &g_platform->audio, &g_platform->http, &g_platform->store,
-                       &g_platform->host, &g_platform->messageBox});
+    for (snug::JniHostClass* cls : {&g_platform->activityClass, &g_platform->assetsClass,
+                                    &g_platform->audioClass, &g_platform->httpClass}) {
+        cls->resolve(env);
+    }
+    snug::setAssetSource(&g_platform->assets);
+}
+
+bool running(const char* what) {
+    if (!g_platform || !g_platform->director) {
+        snug::log("jni: %s before the first surface was created, ignored", what);
+        return false;
+    }
+    if (g_platform->shutDown) {
+        snug::log("jni: %s after shutdown, ignored", what);
+        return false;
+    }
+    return true;
+}
+
+bool surfaceCreated(JNIEnv* env, int width, int height) {
+    if (!g_platform) {
+        snug::log("jni: a surface before the library was loaded, ignored");
+        return false;
+    }
+    if (g_platform->shutDown) {
+        snug::log("jni: a surface after shutdown, ignored");
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > 32768 || height > 32768) {
+        snug::log("jni: a surface of %d x %d pixels, ignored", width, height);
+        return false;
+    }
+    if (!g_platform->director) {
+        launch(env, width, height);
+        return true;
+    }
+    // A new surface may come with a new context: the renderer forgets the old one and rebuilds, and
+    // only then learns the new size (nothing may reach the old context's objects).
+    onSurfaceCreated(width, height);
+    g_platform->renderer->setWindowPixelSize(width, height);
+    return true;
+}
+
+snug::JniHttpClient* http() {
+    return g_platform ? &g_platform->http : nullptr;
+}
+
+void shutdown() {
+    if (!running("shutdown")) {
+        return;
+    }
+    Platform& p = *g_platform;
+    p.http.shutdown();
+    p.audio.stopAllEffects();
+    p.audio.stopBackgroundMusic();
+    p.store->flush();
+    p.shutDown = true;
 }
 
 } // namespace jni_platform

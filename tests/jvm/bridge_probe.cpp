@@ -1,9 +1,9 @@
-// Natives of the JVM test's BridgeProbe class: they drive the host bridge directly, so the test can
-// check lookups that fail, calls from threads the VM has never seen, and calls in bulk on one native
-// frame (where a leaked local reference would pile up).
+// Natives of the JVM test's BridgeProbe class: they drive a host bridge of their own directly, so the
+// test can check lookups that fail, calls from threads the VM has never seen, and calls in bulk on one
+// native frame (where a leaked local reference would pile up). Test library only, never shipped.
 
-#include "engine/director.hpp"
-#include "engine/services/host_bridge.hpp"
+#include "engine/backends/jni/jni_host_bridge.hpp"
+#include "tests/jvm/probe_vm.hpp"
 
 #include <jni.h>
 #include <string>
@@ -27,10 +27,7 @@ std::string toString(JNIEnv* env, jstring text) {
 
 struct StaticCall {
     std::string className, method, signature;
-    bool run() const {
-        snug::Director* director = snug::Director::current();
-        return director && director->host().callStaticMethod(className, method, signature);
-    }
+    bool run() const { return jvm_probe::bridge().callStaticMethod(className, method, signature); }
 };
 
 StaticCall readCall(JNIEnv* env, jstring className, jstring method, jstring signature) {

@@ -3,71 +3,79 @@ package com.plomex.snugtail;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
-import java.util.concurrent.Callable;
-import java.util.concurrent.ExecutorService;
-import java.util.concurrent.Executors;
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayInputStream;
+import java.util.concurrent.ForkJoinPool;
 import java.util.concurrent.Future;
-import java.util.concurrent.TimeUnit;
+import javax.imageio.ImageIO;
 import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
  * Loads the game library into this JVM and plays the host's part: a render thread that owns the game,
  * host threads that call in, and the activity classes the game calls back. Exits non-zero on any failure.
  *
- * System properties: snugtail.library (the library file), snugtail.settings (the settings file the
- * library writes, named to it by the SNUGTAIL_SETTINGS_FILE environment variable).
+ * System properties: snugtail.library (the library file), snugtail.probe (the test's native helpers),
+ * snugtail.files (the files folder the host names; the library keeps its settings there),
+ * snugtail.assets (the generated asset folder).
  */
 public final class BoundaryTest {
     private static final String MAIN = "com/plomex/snugtail/snugtail";
     private static final String MAIN_SIG = "()Lcom/plomex/snugtail/snugtail;";
 
     private static int failures;
-    private static ExecutorService game;
+    private static GameHost host;
     private static Thread gameThread;
-    private static final GameRenderer renderer = new GameRenderer();
+    private static GameRenderer renderer;
 
     public static void main(String[] args) throws Exception {
-        Path settings = Path.of(System.getProperty("snugtail.settings"));
-        // The library reads its settings once, when it loads: start from none.
+        Path settings = Path.of(System.getProperty("snugtail.files"), "settings.txt");
+        // The library reads its settings once, at the first surface: start from none.
+        Files.createDirectories(settings.getParent());
         Files.deleteIfExists(settings);
-        System.load(System.getProperty("snugtail.library"));
+        GameHost.loadLibraries();
 
-        game = Executors.newSingleThreadExecutor(r -> new Thread(r, "GLThread"));
-        gameThread = onGame(Thread::currentThread);
-        try {
+        try (GameHost game = new GameHost()) {
+            host = game;
+            renderer = game.renderer;
+            gameThread = game.renderThread;
             startUp();
             squeezeFromHostThread();
             adEntries(settings);
             pauseAndResume();
             backKey();
             hostBridge();
+            audioContract();
+            photos();
         } catch (Throwable t) {
             t.printStackTrace();
             ++failures;
-        } finally {
-            game.shutdown();
-            game.awaitTermination(10, TimeUnit.SECONDS);
         }
         System.out.println(failures == 0 ? "all boundary checks passed" : failures + " boundary check(s) failed");
         System.exit(failures == 0 ? 0 : 1);
     }
 
     private static void startUp() throws Exception {
-        onGame(() -> renderer.nativeInit(1024, 768));
+        host.createSurface();
         frames(5);
         check(snugtail.count("hideMore") == 1, "the splash build asks the host to hide its more button once");
 
         // A lost and re-created surface keeps the running scene: no second splash build.
-        onGame(() -> renderer.nativeInit(1024, 768));
+        host.replaceSurface();
         frames(5);
         check(snugtail.count("hideMore") == 1, "surface re-creation rebuilds no scene");
     }
 
     private static void squeezeFromHostThread() throws Exception {
         AtomicBoolean stop = new AtomicBoolean();
-        Future<?> rendering = game.submit(() -> {
-            while (!stop.get()) {
-                renderer.nativeRender();
+        Future<?> rendering = ForkJoinPool.commonPool().submit(() -> {
+            try {
+                host.run(() -> {
+                    while (!stop.get()) {
+                        renderer.nativeRender();
+                    }
+                });
+            } catch (Exception e) {
+                throw new IllegalStateException(e);
             }
         });
         Thread host = new Thread(() -> {
@@ -144,22 +152,42 @@ public final class BoundaryTest {
               "repeated failed lookups leave nothing pending");
     }
 
+    /** The engine's audio contract, run natively against this JVM's audio host class. */
+    private static void audioContract() {
+        check(ContractProbe.runAudioContract() == 0, "the Java host's audio backend keeps the engine's audio contract");
+    }
+
+    private static void photos() throws Exception {
+        int before = SnugtailActivity.photos().size();
+        check(ContractProbe.savePhoto(40, 30, true), "a photo is kept when the host says so");
+        List<byte[]> photos = SnugtailActivity.photos();
+        if (check(photos.size() == before + 1, "the host got one photo")) {
+            BufferedImage png = ImageIO.read(new ByteArrayInputStream(photos.get(before)));
+            check(png != null && png.getWidth() == 40 && png.getHeight() == 30, "the photo is a 40 x 30 PNG");
+            boolean same = png != null;
+            for (int y = 0; same && y < 30; ++y) {
+                for (int x = 0; same && x < 40; ++x) {
+                    same = png.getRGB(x, y) == (0xff000000 | x << 16 | y << 8 | (x + y));
+                }
+            }
+            check(same, "the PNG holds the photo's pixels, top row first");
+        }
+        SnugtailActivity.keepPhotos = false;
+        check(!ContractProbe.savePhoto(4, 4, true), "a host that cannot keep the photo makes the save fail");
+        SnugtailActivity.keepPhotos = true;
+        int count = SnugtailActivity.photos().size();
+        check(!ContractProbe.savePhoto(4, 4, false) && SnugtailActivity.photos().size() == count,
+              "a photo that is not a whole picture never reaches the host");
+    }
+
     // --- helpers -----------------------------------------------------------------------------------
 
     private static void frames(int count) throws Exception {
-        onGame(() -> {
-            for (int i = 0; i < count; ++i) {
-                renderer.nativeRender();
-            }
-        });
+        host.frames(count);
     }
 
     private static void onGame(Runnable task) throws Exception {
-        game.submit(task).get(30, TimeUnit.SECONDS);
-    }
-
-    private static <T> T onGame(Callable<T> task) throws Exception {
-        return game.submit(task).get(30, TimeUnit.SECONDS);
+        host.run(task);
     }
 
     private static void checkBox(int index, String message) {

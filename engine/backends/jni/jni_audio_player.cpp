@@ -1,0 +1,127 @@
+#include "engine/backends/jni/jni_audio_player.hpp"
+
+#include "engine/backends/jni/jni_host_bridge.hpp"
+#include "engine/backends/jni/jni_host_class.hpp"
+#include "engine/backends/jni/jni_refs.hpp"
+#include "engine/log.hpp"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+
+namespace snug {
+namespace {
+
+float clampVolume(float volume) {
+    // NaN has no place between 0 and 1: it becomes silence rather than reaching the host.
+    return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
+}
+
+} // namespace
+
+bool JniAudioPlayer::call(const char* method, const char* signature, ...) {
+    JNIEnv* env = m_bridge.attachCurrentThread();
+    if (!env || !m_audio.get()) {
+        return false; // no VM or no audio class: silent, said once at load
+    }
+    jmethodID id = findStaticMethod(env, m_audio.get(), method, signature);
+    if (!id) {
+        if (m_missingMethods.insert(method).second) {
+            log("audio: the host's %s has no %s%s; skipped", m_audio.name().c_str(), method, signature);
+        }
+        return false;
+    }
+    std::va_list args;
+    va_start(args, signature);
+    bool done = true;
+    if (signature[std::strlen(signature) - 1] == 'Z') {
+        done = env->CallStaticBooleanMethodV(m_audio.get(), id, args) == JNI_TRUE;
+    } else {
+        env->CallStaticVoidMethodV(m_audio.get(), id, args);
+    }
+    va_end(args);
+    if (const std::optional<std::string> thrown = takeJavaException(env)) {
+        log("audio: the host's %s threw %s", method, thrown->c_str());
+        return false;
+    }
+    return done;
+}
+
+void JniAudioPlayer::reportUnplayable(const std::string& name) {
+    if (m_unplayable.insert(name).second) {
+        log("audio: the host cannot play %s", name.c_str());
+    }
+}
+
+void JniAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
+    JNIEnv* env = m_bridge.attachCurrentThread();
+    if (!env) {
+        return;
+    }
+    JniLocal<jstring> jname(env, newJavaString(env, name));
+    if (!jname || !call("playMusic", "(Ljava/lang/String;Z)Z", jname.get(), loop ? JNI_TRUE : JNI_FALSE)) {
+        reportUnplayable(name);
+    }
+}
+
+void JniAudioPlayer::stopBackgroundMusic() {
+    call("stopMusic", "()V");
+}
+
+void JniAudioPlayer::pauseBackgroundMusic() {
+    call("pauseMusic", "()V");
+}
+
+void JniAudioPlayer::resumeBackgroundMusic() {
+    call("resumeMusic", "()V");
+}
+
+void JniAudioPlayer::setBackgroundMusicVolume(float volume) {
+    m_musicVolume = clampVolume(volume);
+    call("setMusicVolume", "(F)V", static_cast<jdouble>(m_musicVolume)); // a float travels as a double
+}
+
+unsigned JniAudioPlayer::playEffect(const std::string& name, bool loop) {
+    // The id is spent whether or not the host can play the sound: the game may stop it later.
+    const unsigned id = m_nextId++;
+    JNIEnv* env = m_bridge.attachCurrentThread();
+    if (!env) {
+        return id;
+    }
+    JniLocal<jstring> jname(env, newJavaString(env, name));
+    if (!jname || !call("playEffect", "(ILjava/lang/String;Z)Z", static_cast<jint>(id), jname.get(),
+                        loop ? JNI_TRUE : JNI_FALSE)) {
+        reportUnplayable(name);
+    }
+    return id;
+}
+
+void JniAudioPlayer::stopEffect(unsigned id) {
+    // Only ids handed out reach the host; it ignores those that ended by themselves.
+    if (id == 0 || id >= m_nextId) {
+        return;
+    }
+    call("stopEffect", "(I)V", static_cast<jint>(id));
+}
+
+void JniAudioPlayer::stopAllEffects() {
+    call("stopAllEffects", "()V");
+}
+
+void JniAudioPlayer::preloadEffect(const std::string& name) {
+    JNIEnv* env = m_bridge.attachCurrentThread();
+    if (!env) {
+        return;
+    }
+    JniLocal<jstring> jname(env, newJavaString(env, name));
+    if (jname) {
+        call("preloadEffect", "(Ljava/lang/String;)V", jname.get());
+    }
+}
+
+void JniAudioPlayer::setEffectsVolume(float volume) {
+    m_effectsVolume = clampVolume(volume);
+    call("setEffectsVolume", "(F)V", static_cast<jdouble>(m_effectsVolume));
+}
+
+} // namespace snug

@@ -1,0 +1,84 @@
+// Natives of the JVM test's ContractProbe class: the engine's audio contract and the photo album, run
+// inside the JVM against the Java host classes the test implements. Test library only, never shipped.
+
+#include "engine/backends/jni/jni_audio_player.hpp"
+#include "engine/backends/jni/jni_photo_album.hpp"
+#include "engine/backends/jni/jni_refs.hpp"
+#include "tests/backends/audio/audio_contract.hpp"
+#include "tests/jvm/probe_vm.hpp"
+
+#include <jni.h>
+#include <string>
+
+namespace {
+
+// Asks the recording host a yes-or-no question about effect `id` ("isPlaying", "finish").
+bool askAudioHost(const char* method, unsigned id) {
+    JNIEnv* env = jvm_probe::bridge().attachCurrentThread();
+    jclass cls = jvm_probe::audioClass().get();
+    jmethodID mid = env && cls ? snug::findStaticMethod(env, cls, method, "(I)Z") : nullptr;
+    if (!mid) {
+        ADD_FAILURE() << "the test's audio host has no " << method << "(int)";
+        return false;
+    }
+    const bool answer = env->CallStaticBooleanMethod(cls, mid, static_cast<jint>(id)) == JNI_TRUE;
+    if (snug::takeJavaException(env)) {
+        ADD_FAILURE() << method << " threw";
+        return false;
+    }
+    return answer;
+}
+
+snug::test::AudioContractBackend jniBackend() {
+    snug::test::AudioContractBackend b;
+    b.name = "jni";
+    b.make = [] {
+        return std::make_unique<snug::JniAudioPlayer>(jvm_probe::bridge(), jvm_probe::audioClass());
+    };
+    b.effect = "Blow_dog.mp3";
+    b.missing = "no_such_sound.mp3";
+    b.playing = [](snug::AudioPlayer&, unsigned id) { return askAudioHost("isPlaying", id); };
+    // The recording host plays nothing: a once effect ends when the test says so, as a device's would.
+    b.waitUntilFinished = [](snug::AudioPlayer&, unsigned id) { return askAudioHost("finish", id); };
+    return b;
+}
+
+} // namespace
+
+using snug::test::AudioContract;
+INSTANTIATE_TEST_SUITE_P(Backends, AudioContract, testing::Values(jniBackend()),
+                         [](const auto& info) { return info.param.name; });
+
+extern "C" {
+
+// Runs the audio contract on this thread; returns the number of failed cases (0 when all passed).
+JNIEXPORT jint JNICALL Java_com_plomex_snugtail_ContractProbe_runAudioContract(JNIEnv*, jclass) {
+    int argc = 2;
+    char name[] = "jvm";
+    char filter[] = "--gtest_filter=Backends/AudioContract.*";
+    char* argv[] = {name, filter, nullptr};
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS() == 0 ? 0 : std::max(1, testing::UnitTest::GetInstance()->failed_test_count());
+}
+
+// Saves a `width` x `height` photo whose pixel (x, y) is (x, y, x + y, 255) modulo 256, through the
+// album the library uses; returns what save() returned.
+JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_ContractProbe_savePhoto(JNIEnv*, jclass, jint width,
+                                                                            jint height, jboolean whole) {
+    snug::Photo photo;
+    photo.width = width;
+    photo.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            photo.rgba.insert(photo.rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                                 static_cast<std::uint8_t>(x + y), 255});
+        }
+    }
+    if (!whole && !photo.rgba.empty()) {
+        photo.rgba.pop_back(); // one byte short: not a whole picture
+    }
+    snug::JniPhotoAlbum album(jvm_probe::bridge(), jvm_probe::activityClass());
+    return album.save(photo) ? JNI_TRUE : JNI_FALSE;
+}
+
+} // extern "C"
