@@ -1,0 +1,40 @@
+# The Android build (the `android` preset): the JNI library alone, for one ABI of the NDK. It takes the
+# engine core, the backends a device uses (GLES2, the picture decoders, the Java host, the file store)
+# and the game; no desktop backend, host, test or benchmark. The asset generator does not run here: an
+# Android host packages the pictures and sounds a desktop build generates (build/release/assets).
+#
+# What the NDK lacks and the build needs:
+#   - libjpeg-turbo cross-built for the ABI, found through pkg-config (PKG_CONFIG_LIBDIR pointing at its
+#     lib/pkgconfig folder): the JPEG decoder links it;
+#   - stb's two headers (stb_image.h, stb_image_write.h), copied from Debian's libstb-dev when present, or
+#     from SNUG_STB_DIR (a folder holding stb/stb_image.h).
+# Nothing of this has been run on these machines, which have no NDK.
+
+set(SNUG_STB_DIR "" CACHE PATH "A folder holding stb/stb_image.h and stb/stb_image_write.h")
+set(_stb ${CMAKE_BINARY_DIR}/stb_include)
+foreach(header stb_image.h stb_image_write.h)
+  if(SNUG_STB_DIR)
+    set(_from ${SNUG_STB_DIR}/stb/${header})
+  else()
+    set(_from /usr/include/stb/${header})
+  endif()
+  if(NOT EXISTS ${_from})
+    message(FATAL_ERROR "Android build: ${_from} not found; set SNUG_STB_DIR")
+  endif()
+  # Only these two, so that no other host header can reach the NDK's compiler.
+  file(COPY ${_from} DESTINATION ${_stb}/stb)
+endforeach()
+include_directories(SYSTEM ${_stb})
+
+# The engine core is every source directly in engine/, as engine/CMakeLists.txt lists it.
+file(GLOB _engine_core CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+add_library(snug_engine STATIC ${_engine_core})
+target_include_directories(snug_engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(snug_engine PUBLIC Threads::Threads)
+snug_warnings(snug_engine)
+
+foreach(backend gles2 stb jpeg jni file_store)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/engine/backends/${backend} ${CMAKE_BINARY_DIR}/engine/backends/${backend})
+endforeach()
+add_subdirectory(${CMAKE_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game)
+add_subdirectory(${CMAKE_SOURCE_DIR}/apps/jni ${CMAKE_BINARY_DIR}/apps/jni)
