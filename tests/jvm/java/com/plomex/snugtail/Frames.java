@@ -49,6 +49,17 @@ final class Frames {
         }
     }
 
+    /** Colours in the picture, counted up to `enough`: a blank or failed frame has one or two. */
+    static int colours(BufferedImage image, int enough) {
+        java.util.HashSet<Integer> seen = new java.util.HashSet<>();
+        for (int y = 0; y < image.getHeight() && seen.size() < enough; y += 3) {
+            for (int x = 0; x < image.getWidth() && seen.size() < enough; x += 3) {
+                seen.add(image.getRGB(x, y));
+            }
+        }
+        return seen.size();
+    }
+
     static Difference compare(BufferedImage a, BufferedImage b, int tolerance) {
         Difference d = new Difference();
         if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {

@@ -68,6 +68,8 @@ public final class GameTourTest {
     }
 
     private static void compareWithRunner(String name, BufferedImage frame, File referenceFile) throws Exception {
+        // Two blank frames would match as well as two good ones.
+        checks.check(Frames.colours(frame, 100) >= 100, name + ": the JVM's frame shows a scene");
         if (!checks.check(referenceFile.isFile(), name + ": the headless runner's shot exists")) {
             return;
         }
