@@ -101,6 +101,8 @@ public final class BoundaryTest {
         AndroidJNI.isAdColonyAdAvailable();
         check(SnugtailActivity.boxes().size() == before, "no message box on the host thread that called in");
         check(storedValue(settings).equals("true"), "isAdColonyAdAvailable stored true and flushed");
+        check(!Files.exists(Path.of("settings.txt")) && !Files.exists(Path.of("snugtail_settings.txt")),
+              "no settings file in the process's current folder, only in the host's files folder");
         frames(1);
         checkBox(before, "AdColony ad Available");
 
