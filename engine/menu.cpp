@@ -21,10 +21,11 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::containsWorldPoint(Vec2 point) const {
-    // In the item's own space, so the test follows every scale and rotation above it.
-    const Vec2 local = convertToNodeSpace(point);
+    // In the item's own space, so the test follows every scale and rotation above it. An item squeezed
+    // flat is drawn nowhere and so is hit nowhere.
+    const std::optional<Vec2> local = convertToNodeSpace(point);
     const Size size = contentSize();
-    return Rect{0, 0, size.width, size.height}.containsPoint(local);
+    return local && Rect{0, 0, size.width, size.height}.containsPoint(*local);
 }
 
 std::shared_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,

@@ -114,6 +114,32 @@ TEST_F(MenuTest, HitTestFollowsASqueezedLayer) {
     EXPECT_EQ(fired, 1);
 }
 
+// A layer squeezed to no height draws its items nowhere, so no point may press them: not where the
+// item sat unsqueezed, not on the top edge the layer shrank toward, not in the item's own corner.
+TEST_F(MenuTest, AnItemSqueezedFlatIsHitNowhere) {
+    struct Case {
+        const char* name;
+        float scaleX, scaleY;
+    };
+    const Case cases[] = {{"no height", 1, 0}, {"no width", 0, 1}, {"nothing at all", 0, 0}};
+    const Vec2 taps[] = {{612, 284}, {612, 768}, {50, 30}, {0, 0}, {562, 254}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->setAnchorPoint({0.5f, 1.0f});
+        layer->setScaleX(c.scaleX);
+        layer->setScaleY(c.scaleY);
+        const std::size_t began = layer->began.size();
+        for (const Vec2 at : taps) {
+            play.tap(at);
+        }
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(layer->began.size(), began + std::size(taps)) << "every tap is the layer's";
+    }
+    layer->setScale(1);
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 1) << "back to full size, the item answers again";
+}
+
 TEST_F(MenuTest, SetNormalImageKeepsTheSelectedPicture) {
     pictures.solid("other.png", 40, 40, {0, 0, 255, 255});
     item->setNormalImage("other.png");
