@@ -159,6 +159,40 @@ TEST_F(MenuTest, TouchesArriveAsSetsOfTheUnclaimedFingers) {
     EXPECT_EQ(play.director().touchDispatcher().activeTouchCount(), 0u);
 }
 
+// The menu tracks one item at a time, but a finger that lands on an item while another is held is
+// still the menu's: nothing of it reaches the layer, and it neither fires nor disturbs the held item.
+TEST_F(MenuTest, ASecondFingerOnAnItemIsTheMenusWhileAnotherItemIsHeld) {
+    int otherFired = 0;
+    auto other = MenuItemImage::create("button.png", "button_down.png", [&](Node*) { ++otherFired; });
+    other->setPosition(-100, -100); // shown at (412, 284)
+    item->parent()->addChild(other);
+    struct Case {
+        const char* name;
+        Vec2 second;
+    };
+    const Case cases[] = {{"on the other item", {412, 284}}, {"on the held item", {600, 280}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired = otherFired = 0;
+        play.press({612, 284}, 0);
+        play.press(c.second, 1);
+        EXPECT_FALSE(other->isSelected()) << "one item is tracked";
+        play.drag({100, 100}, 3, 1);
+        EXPECT_TRUE(item->isSelected()) << "the second finger's moves leave the held item alone";
+        play.drag(c.second, 3, 1);
+        play.release(c.second, 1);
+        EXPECT_EQ(otherFired, 0);
+        EXPECT_EQ(fired, 0);
+        EXPECT_TRUE(item->isSelected());
+        play.release({612, 284}, 0);
+        EXPECT_EQ(fired, 1) << "the first finger's item fires when it lifts";
+        EXPECT_TRUE(layer->began.empty() && layer->moved.empty() && layer->ended.empty())
+            << "the layer heard nothing of either finger";
+    }
+    play.tap({412, 284});
+    EXPECT_EQ(otherFired, 1) << "with nothing held, the other item answers";
+}
+
 TEST_F(MenuTest, AFingerThatBeginsAgainEndsItsOldTouchAsCancelled) {
     // The host lost the end of finger 4: the layer hears the old touch cancelled, then the new begin.
     play.press({100, 100}, 4);
