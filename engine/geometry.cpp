@@ -1,6 +1,7 @@
 #include "engine/geometry.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace snug {
@@ -16,6 +17,19 @@ Rect Affine::applyToRect(const Rect& r) const {
         maxY = std::max(maxY, p.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
+}
+
+std::optional<Affine> Affine::inverted() const {
+    const float det = a * d - b * c;
+    if (det == 0.0f || !std::isfinite(det)) {
+        return std::nullopt;
+    }
+    const float inv = 1.0f / det;
+    // A determinant so small that its reciprocal overflows is as flat as zero for a float.
+    if (!std::isfinite(inv)) {
+        return std::nullopt;
+    }
+    return Affine{d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
 Affine Affine::rotationClockwise(float degrees) {

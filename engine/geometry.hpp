@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace snug {
 
@@ -85,14 +86,9 @@ struct Affine {
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
 
-    [[nodiscard]] constexpr Affine inverted() const {
-        const float det = a * d - b * c;
-        if (det == 0.0f) {
-            return {};
-        }
-        const float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
-    }
+    // The transform that undoes this one, or nothing when this one flattens the plane onto a line or
+    // a point (a scale of 0 on some axis): no point maps back from there.
+    [[nodiscard]] std::optional<Affine> inverted() const;
 
     // Bounding box of `r` under this transform, axis-aligned.
     [[nodiscard]] Rect applyToRect(const Rect& r) const;

@@ -19,22 +19,16 @@ public:
 StderrSink g_stderrSink;
 std::mutex g_logMutex;
 LogSink* g_sink = nullptr;
+std::atomic<LogLevel> g_least{LogLevel::Ordinary};
 
-} // namespace
-
-void setLogSink(LogSink* sink) {
-    std::lock_guard lock(g_logMutex);
-    g_sink = sink;
-}
-
-void log(const char* format, ...) {
+void emit(LogLevel level, const char* format, std::va_list args) {
+    if (level < g_least.load(std::memory_order_relaxed)) {
+        return;
+    }
     char small[512];
-    std::va_list args;
-    va_start(args, format);
     std::va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     std::string line;
     if (needed < 0) {
         line = format;
@@ -48,6 +42,42 @@ void log(const char* format, ...) {
     va_end(copy);
     std::lock_guard lock(g_logMutex);
     (g_sink ? *g_sink : static_cast<LogSink&>(g_stderrSink)).write(line);
+}
+
+} // namespace
+
+void setLogSink(LogSink* sink) {
+    std::lock_guard lock(g_logMutex);
+    g_sink = sink;
+}
+
+void setLogLevel(LogLevel least) {
+    g_least.store(least, std::memory_order_relaxed);
+}
+
+LogLevel logLevel() {
+    return g_least.load(std::memory_order_relaxed);
+}
+
+void log(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    emit(LogLevel::Ordinary, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    emit(LogLevel::Warning, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    emit(LogLevel::Error, format, args);
+    va_end(args);
 }
 
 } // namespace snug

@@ -15,7 +15,18 @@ public:
 // sink alive while it is installed.
 void setLogSink(LogSink* sink);
 
+// How much a line matters. The game's own lines are ordinary; something that went wrong and that a
+// player or developer should hear of is a warning or an error.
+enum class LogLevel { Ordinary, Warning, Error };
+
+// Lines below `least` are dropped before they reach the sink. Everything passes until a host says
+// otherwise (the desktop keeps the ordinary lines for --verbose).
+void setLogLevel(LogLevel least);
+[[nodiscard]] LogLevel logLevel();
+
 // printf-style, one line per call. Safe from any thread.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace snug

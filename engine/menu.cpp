@@ -21,10 +21,11 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::containsWorldPoint(Vec2 point) const {
-    // In the item's own space, so the test follows every scale and rotation above it.
-    const Vec2 local = convertToNodeSpace(point);
+    // In the item's own space, so the test follows every scale and rotation above it. An item squeezed
+    // flat is drawn nowhere and so is hit nowhere.
+    const std::optional<Vec2> local = convertToNodeSpace(point);
     const Size size = contentSize();
-    return Rect{0, 0, size.width, size.height}.containsPoint(local);
+    return local && Rect{0, 0, size.width, size.height}.containsPoint(*local);
 }
 
 std::shared_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
@@ -119,19 +120,26 @@ MenuItem* Menu::held() const {
 }
 
 bool Menu::touchBegan(const Touch& touch) {
-    if (!m_enabled || !isShown() || held()) {
+    if (!m_enabled || !isShown()) {
         return false;
     }
     MenuItem* item = itemAt(touch.location());
     if (!item) {
         return false;
     }
+    if (m_tracked) {
+        return true; // on an item, so not the layer's; the tracked finger keeps its item
+    }
+    m_tracked = touch.id();
     m_held = item->weak_from_this();
     item->selected();
     return true;
 }
 
 void Menu::touchMoved(const Touch& touch) {
+    if (m_tracked != touch.id()) {
+        return;
+    }
     MenuItem* under = itemAt(touch.location());
     MenuItem* current = held();
     if (under == current) {
@@ -148,9 +156,13 @@ void Menu::touchMoved(const Touch& touch) {
 }
 
 void Menu::touchEnded(const Touch& touch) {
+    if (m_tracked != touch.id()) {
+        return;
+    }
     touchMoved(touch);
     MenuItem* item = held();
     m_held.reset();
+    m_tracked.reset();
     if (item) {
         auto keepMenu = shared_from_this();
         auto keepItem = item->shared_from_this();
@@ -159,11 +171,15 @@ void Menu::touchEnded(const Touch& touch) {
     }
 }
 
-void Menu::touchCancelled(const Touch&) {
+void Menu::touchCancelled(const Touch& touch) {
+    if (m_tracked != touch.id()) {
+        return;
+    }
     if (MenuItem* item = held()) {
         item->unselected();
     }
     m_held.reset();
+    m_tracked.reset();
 }
 
 void Menu::onEnter() {
@@ -176,6 +192,7 @@ void Menu::onExit() {
         director->touchDispatcher().removeMenu(this);
     }
     m_held.reset();
+    m_tracked.reset();
     Node::onExit();
 }
 

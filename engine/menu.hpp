@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace snug {
@@ -68,7 +69,9 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
 
-    // Touch handling, called by the touch dispatcher. touchBegan returns true when the menu takes the touch.
+    // Touch handling, called by the touch dispatcher. touchBegan returns true when the menu takes the
+    // touch: every touch that begins on one of its items. The menu tracks one of them at a time; a
+    // touch that lands on an item while another is tracked is the menu's too, and does nothing.
     bool touchBegan(const Touch& touch);
     void touchMoved(const Touch& touch);
     void touchEnded(const Touch& touch);
@@ -83,8 +86,10 @@ private:
 
     [[nodiscard]] MenuItem* held() const;
 
-    // The item under the finger that the menu owns; weak, since the scene may remove the item meanwhile.
+    // The item under the tracked finger; weak, since the scene may remove the item meanwhile.
     std::weak_ptr<Node> m_held;
+    // The finger the menu follows, from its begin on an item to its end.
+    std::optional<int> m_tracked;
     bool m_enabled = true;
 };
 

@@ -172,8 +172,12 @@ Affine Node::nodeToWorldTransform() const {
     return transform;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
-    return nodeToWorldTransform().inverted().apply(worldPoint);
+std::optional<Vec2> Node::convertToNodeSpace(Vec2 worldPoint) const {
+    const std::optional<Affine> inverse = nodeToWorldTransform().inverted();
+    if (!inverse) {
+        return std::nullopt;
+    }
+    return inverse->apply(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ public:
     // --- transforms ------------------------------------------------------------------------------
     [[nodiscard]] Affine nodeToParentTransform() const;
     [[nodiscard]] Affine nodeToWorldTransform() const;
-    [[nodiscard]] Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    // The world point in this node's space; nothing when the node is squeezed flat (a scale of 0 here
+    // or above), since such a node covers no point at all.
+    [[nodiscard]] std::optional<Vec2> convertToNodeSpace(Vec2 worldPoint) const;
     [[nodiscard]] Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     // The content rectangle through the node-to-parent transform, axis-aligned, in the parent's space.
     [[nodiscard]] Rect boundingBox() const;

@@ -1,31 +1,28 @@
 #!/usr/bin/env bash
 # Play Snugtail in a desktop window: installs what is missing, builds the release preset, opens the game.
 # Arguments go to the game (try --help). Analytics stays off unless SNUGTAIL_ANALYTICS_ENDPOINT is set.
+# Without a display it builds the headless runner instead and prints the command that plays a tour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
-headless_hint() {
-  cat >&2 <<HINT
-snugtail: there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open.
-The headless runner plays the game without one and writes screenshots:
-
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "snugtail: there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open." >&2
+  echo "snugtail: building the headless runner, which plays the game without one and writes screenshots." >&2
+  scripts/install-deps.sh
+  cmake --preset release
   cmake --build --preset release --target snugtail_headless
+  cat >&2 <<HINT
+
+Play a tour with it, then look at shots/*.png:
+
   build/release/apps/headless/snugtail_headless --out shots apps/headless/tours/front.tour
-
-Then look at shots/*.png. A window under a virtual display also works:
-
-  xvfb-run -a build/release/apps/desktop/snugtail --frames 120 --screenshot window.png
 HINT
-}
+  exit 1
+fi
 
 scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release --target snugtail snugtail_headless
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  headless_hint
-  exit 1
-fi
+cmake --build --preset release --target snugtail
 
 exec "$root/build/release/apps/desktop/snugtail" "$@"

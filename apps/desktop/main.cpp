@@ -3,6 +3,7 @@
 #include "apps/desktop/desktop_host.hpp"
 #include "apps/desktop/desktop_input.hpp"
 #include "apps/host_common/host_settings.hpp"
+#include "engine/log.hpp"
 
 #include <SDL.h>
 #include <cstdio>
@@ -22,6 +23,7 @@ void usage(std::FILE* to) {
         "  --screenshot FILE   with --frames, save the last frame as a PNG\n"
         "  --settings FILE     settings file (default: the user's folder for plomex/snugtail)\n"
         "  --gl auto|es|desktop  GL context: ES 2 with a desktop GL fallback (default), or only one\n"
+        "  --verbose           also print the game's own log lines (warnings and errors always show)\n"
         "  --help              this text\n"
         "Mouse: one finger. Escape, Backspace: back. %s\n"
         "Analytics stays off unless SNUGTAIL_ANALYTICS_ENDPOINT names an endpoint.\n",
@@ -45,6 +47,7 @@ std::optional<int> frameCount(const std::string& text) {
 int main(int argc, char** argv) {
     snug::DesktopOptions options;
     std::optional<std::string> assets;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -82,6 +85,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "snugtail: --gl %s: expected auto, es or desktop\n", kind.c_str());
                 return 2;
             }
+        } else if (arg == "--verbose" || arg == "-v") {
+            verbose = true;
         } else if (arg == "--settings" && hasValue) {
             options.settingsFile = argv[++i];
         } else {
@@ -95,6 +100,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.assetDir = snug::resolveAssetDir(assets);
+    // The game logs every touch; in a terminal that drowns what matters.
+    snug::setLogLevel(verbose ? snug::LogLevel::Ordinary : snug::LogLevel::Warning);
 
     snug::DesktopHost host(options);
     if (!host.start()) {

@@ -47,6 +47,8 @@ HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, H
     Renderer* renderer = nullptr;
     if (m_gles2) {
         m_gles2->useOffscreenWindow(width, height);
+        // Where a window would swap, wait for the previous frame, or the frames pile up in the GL.
+        m_gles2->setPresent([egl = m_egl.get()] { egl->endFrame(); });
         renderer = m_gles2.get();
     } else {
         m_null = std::make_unique<NullRenderer>();

@@ -32,11 +32,25 @@ enum class BlendFactor : std::uint8_t {
     OneMinusDstColor,
 };
 
-// Pictures hold straight (not premultiplied) alpha, so the usual blend is source alpha over
-// one minus source alpha.
+// How a draw combines with its target: colour = src * source + dst * destination, and the alpha
+// channel the same with its own two factors.
+//
+// Pictures hold straight (not premultiplied) alpha, so the default is source alpha over one minus
+// source alpha for colour. Its alpha adds coverage (one, one minus source alpha): a picture drawn
+// over an opaque pixel of a render target leaves it opaque. Two factors alone mean the same for
+// colour and alpha, as glBlendFunc has it.
 struct BlendFunc {
     BlendFactor src = BlendFactor::SrcAlpha;
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+    BlendFactor srcAlpha = BlendFactor::One;
+    BlendFactor dstAlpha = BlendFactor::OneMinusSrcAlpha;
+
+    constexpr BlendFunc() = default;
+    constexpr BlendFunc(BlendFactor source, BlendFactor destination)
+        : src(source), dst(destination), srcAlpha(source), dstAlpha(destination) {}
+    constexpr BlendFunc(BlendFactor source, BlendFactor destination, BlendFactor sourceAlpha,
+                        BlendFactor destinationAlpha)
+        : src(source), dst(destination), srcAlpha(sourceAlpha), dstAlpha(destinationAlpha) {}
     constexpr bool operator==(const BlendFunc&) const = default;
 };
 

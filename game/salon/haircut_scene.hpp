@@ -63,6 +63,8 @@ public:
     void onTouchesBegan(const snug::TouchSet& touches) override;
     void onTouchesMoved(const snug::TouchSet& touches) override;
     void onTouchesEnded(const snug::TouchSet& touches) override;
+    // Ends like a lift, or the star, the blowing strands and the tools' sounds would outlive the touch.
+    void onTouchesCancelled(const snug::TouchSet& touches) override;
 
     // --- icons --------------------------------------------------------------------------------------
     // Puts every icon at its home; a bounce stopped mid-jump would otherwise leave it displaced.

@@ -1,5 +1,5 @@
 // The salon's touch handling: a touch-down picks and starts, a move styles with the selected tool, a
-// lift silences everything and, with the dryer, straightens the hair.
+// lift (or a cancel) silences everything and, with the dryer, straightens the hair.
 
 #include "engine/director.hpp"
 #include "engine/log.hpp"
@@ -80,6 +80,10 @@ void HairCutScene::onTouchesEnded(const snug::TouchSet& touches) {
     if (m_toolFlag[BlowDryer] == 1) {
         dryerLifted();
     }
+}
+
+void HairCutScene::onTouchesCancelled(const snug::TouchSet& touches) {
+    onTouchesEnded(touches);
 }
 
 bool HairCutScene::touchDotHits(int strand) const {

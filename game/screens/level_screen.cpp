@@ -110,9 +110,16 @@ void LevelScreen::onTouchesBegan(const snug::TouchSet& touches) {
     snug::log("Began --->  X : %f  Y : %f", touchLocation.x, touchLocation.y);
     // Window coordinates against the sprites' boxes in the layer: under a host squeeze the hit areas
     // stay where the unsqueezed layout has them.
+    // The bath of the first choice replaces this screen at the next frame; a finger landing on a pet
+    // before then must not build a second bath.
+    if (petChosen) {
+        return;
+    }
     if (catSprite->boundingBox().containsPoint(touchLocation)) {
+        petChosen = true;
         goToBath(&Level4_Cat_Bath::scene);
     } else if (dogSprite->boundingBox().containsPoint(touchLocation)) {
+        petChosen = true;
         goToBath(&Level3_Dog_Bath::scene);
     }
 }

@@ -41,4 +41,5 @@ public:
     snug::Menu* levelMenu = nullptr;
     snug::Vec2 touchLocation; // the last touch, in GL (window) coordinates
     int animationPhase = 0;   // 1 while the dog shows its first picture and the cat its second
+    bool petChosen = false;   // set by the first touch on a pet; this screen leaves at the next frame
 };

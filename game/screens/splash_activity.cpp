@@ -6,6 +6,8 @@
 #include "game/frame/demo_class.hpp"
 #include "game/screens/hello_world.hpp"
 
+#include <cmath>
+
 std::shared_ptr<snug::Scene> SplashActivity::scene() {
     return makeScene<SplashActivity>();
 }
@@ -56,14 +58,16 @@ void SplashActivity::onTouchesMoved(const snug::TouchSet& touches) {
 
 void SplashActivity::onTouchesEnded(const snug::TouchSet& touches) {
     storeTouchPoint(touches);
-    if (playSprite->boundingBox().containsPoint(touchPoint)) {
+    if (touchPoint && playSprite->boundingBox().containsPoint(*touchPoint)) {
         // The swap happens at the start of the next frame, so this handler finishes on a live layer.
         if (auto home = HelloWorld::scene()) {
             snug::Director::instance().replaceScene(std::move(home));
         }
         snug::log("method called");
     }
-    snug::log("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
+    // A point with no place on the layer shows as nan.
+    const snug::Vec2 shown = touchPoint.value_or(snug::Vec2{std::nanf(""), std::nanf("")});
+    snug::log("ccp(POSX*%2.0f,POSY*%2.0f)", static_cast<double>(shown.x), static_cast<double>(shown.y));
 }
 
 void SplashActivity::onBackKey() {

@@ -4,6 +4,7 @@
 #include "game/frame/scene_layer.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace snug {
 class Sprite;
@@ -32,8 +33,9 @@ public:
     snug::Sprite* playSprite = nullptr;
     // The window size read at build.
     snug::Size winSize;
-    // The last touch point, in this layer's space.
-    snug::Vec2 touchPoint;
+    // The last touch point, in this layer's space; empty while the layer is squeezed to no height,
+    // when no point lies on it.
+    std::optional<snug::Vec2> touchPoint;
 
 private:
     void storeTouchPoint(const snug::TouchSet& touches);

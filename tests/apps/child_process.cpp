@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,11 +52,13 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-// Waits for `pid` until `deadline`; kills it (by PID) past the deadline. Returns the wait status.
-int waitUntil(int pid, std::chrono::steady_clock::time_point deadline, bool& timedOut) {
+// Waits for `pid` until `deadline`; kills it (by PID) past the deadline. Returns the wait status and,
+// when `usage` is given, what the child used.
+int waitUntil(int pid, std::chrono::steady_clock::time_point deadline, bool& timedOut,
+              rusage* usage = nullptr) {
     int status = 0;
     for (;;) {
-        const int done = waitpid(pid, &status, WNOHANG);
+        const int done = wait4(pid, &status, WNOHANG, usage);
         if (done == pid) {
             return status;
         }
@@ -65,7 +68,7 @@ int waitUntil(int pid, std::chrono::steady_clock::time_point deadline, bool& tim
         if (std::chrono::steady_clock::now() > deadline) {
             timedOut = true;
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, usage);
             return status;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -100,7 +103,9 @@ ChildResult runChild(const std::vector<std::string>& argv,
     close(logFd);
     if (spawned == 0) {
         result.started = true;
-        const int status = waitUntil(pid, std::chrono::steady_clock::now() + limit, result.timedOut);
+        rusage usage{};
+        const int status = waitUntil(pid, std::chrono::steady_clock::now() + limit, result.timedOut, &usage);
+        result.peakKilobytes = usage.ru_maxrss;
         if (status >= 0 && WIFEXITED(status)) {
             result.exitCode = WEXITSTATUS(status);
         }

@@ -11,9 +11,10 @@ namespace snug::testing {
 // How a child process ended.
 struct ChildResult {
     bool started = false;
-    bool timedOut = false; // killed after the time limit
-    int exitCode = -1;     // the exit status, or -1 when it died by a signal or never started
-    std::string output;    // standard output and standard error, interleaved
+    bool timedOut = false;  // killed after the time limit
+    int exitCode = -1;      // the exit status, or -1 when it died by a signal or never started
+    std::string output;     // standard output and standard error, interleaved
+    long peakKilobytes = 0; // the child's peak resident memory
 };
 
 // Runs `argv` (argv[0] a path) with the parent's environment plus `environment` (an empty value unsets

@@ -114,6 +114,32 @@ TEST_F(MenuTest, HitTestFollowsASqueezedLayer) {
     EXPECT_EQ(fired, 1);
 }
 
+// A layer squeezed to no height draws its items nowhere, so no point may press them: not where the
+// item sat unsqueezed, not on the top edge the layer shrank toward, not in the item's own corner.
+TEST_F(MenuTest, AnItemSqueezedFlatIsHitNowhere) {
+    struct Case {
+        const char* name;
+        float scaleX, scaleY;
+    };
+    const Case cases[] = {{"no height", 1, 0}, {"no width", 0, 1}, {"nothing at all", 0, 0}};
+    const Vec2 taps[] = {{612, 284}, {612, 768}, {50, 30}, {0, 0}, {562, 254}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->setAnchorPoint({0.5f, 1.0f});
+        layer->setScaleX(c.scaleX);
+        layer->setScaleY(c.scaleY);
+        const std::size_t began = layer->began.size();
+        for (const Vec2 at : taps) {
+            play.tap(at);
+        }
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(layer->began.size(), began + std::size(taps)) << "every tap is the layer's";
+    }
+    layer->setScale(1);
+    play.tap({612, 284});
+    EXPECT_EQ(fired, 1) << "back to full size, the item answers again";
+}
+
 TEST_F(MenuTest, SetNormalImageKeepsTheSelectedPicture) {
     pictures.solid("other.png", 40, 40, {0, 0, 255, 255});
     item->setNormalImage("other.png");
@@ -131,6 +157,40 @@ TEST_F(MenuTest, TouchesArriveAsSetsOfTheUnclaimedFingers) {
     EXPECT_EQ(layer->cancelled, (std::vector<std::size_t>{1}));
     EXPECT_EQ(fired, 0) << "a cancelled touch never fires";
     EXPECT_EQ(play.director().touchDispatcher().activeTouchCount(), 0u);
+}
+
+// The menu tracks one item at a time, but a finger that lands on an item while another is held is
+// still the menu's: nothing of it reaches the layer, and it neither fires nor disturbs the held item.
+TEST_F(MenuTest, ASecondFingerOnAnItemIsTheMenusWhileAnotherItemIsHeld) {
+    int otherFired = 0;
+    auto other = MenuItemImage::create("button.png", "button_down.png", [&](Node*) { ++otherFired; });
+    other->setPosition(-100, -100); // shown at (412, 284)
+    item->parent()->addChild(other);
+    struct Case {
+        const char* name;
+        Vec2 second;
+    };
+    const Case cases[] = {{"on the other item", {412, 284}}, {"on the held item", {600, 280}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired = otherFired = 0;
+        play.press({612, 284}, 0);
+        play.press(c.second, 1);
+        EXPECT_FALSE(other->isSelected()) << "one item is tracked";
+        play.drag({100, 100}, 3, 1);
+        EXPECT_TRUE(item->isSelected()) << "the second finger's moves leave the held item alone";
+        play.drag(c.second, 3, 1);
+        play.release(c.second, 1);
+        EXPECT_EQ(otherFired, 0);
+        EXPECT_EQ(fired, 0);
+        EXPECT_TRUE(item->isSelected());
+        play.release({612, 284}, 0);
+        EXPECT_EQ(fired, 1) << "the first finger's item fires when it lifts";
+        EXPECT_TRUE(layer->began.empty() && layer->moved.empty() && layer->ended.empty())
+            << "the layer heard nothing of either finger";
+    }
+    play.tap({412, 284});
+    EXPECT_EQ(otherFired, 1) << "with nothing held, the other item answers";
 }
 
 TEST_F(MenuTest, AFingerThatBeginsAgainEndsItsOldTouchAsCancelled) {

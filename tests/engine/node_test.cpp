@@ -3,6 +3,7 @@
 #include "tests/support/fake_services.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace snug {
 namespace {
@@ -90,10 +91,70 @@ TEST(WorldTransform, ComposesParentsAndInvertsBack) {
     child->setRotation(30);
     parent->addChild(child);
     const Vec2 world = child->convertToWorldSpace({3, 4});
-    const Vec2 back = child->convertToNodeSpace(world);
-    EXPECT_NEAR(back.x, 3, kEps);
-    EXPECT_NEAR(back.y, 4, kEps);
+    const std::optional<Vec2> back = child->convertToNodeSpace(world);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_NEAR(back->x, 3, kEps);
+    EXPECT_NEAR(back->y, 4, kEps);
     EXPECT_NEAR(child->convertToWorldSpace({0, 0}).x, 120, kEps);
+}
+
+// A node squeezed flat, by itself or by a parent, covers no point: there is no way back into its space.
+TEST(WorldTransform, ANodeSqueezedFlatHasNoSpaceToConvertInto) {
+    struct Case {
+        const char* name;
+        float parentScaleX, parentScaleY, childScaleX, childScaleY;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"no height above", 1, 0, 1, 1, true},         {"no width above", 0, 1, 1, 1, true},
+        {"no height itself", 1, 1, 1, 0, true},        {"below a float's reach", 1e-20f, 1, 1e-20f, 1, true},
+        {"tiny but whole", 1e-3f, 1, 1, 1e-3f, false}, {"mirrored", -1, 1, 1, -2, false},
+    };
+    testing::EngineFixture engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = Node::create();
+        parent->setScaleX(c.parentScaleX);
+        parent->setScaleY(c.parentScaleY);
+        auto child = Node::create();
+        child->setPosition(10, 5);
+        child->setRotation(30);
+        child->setScaleX(c.childScaleX);
+        child->setScaleY(c.childScaleY);
+        parent->addChild(child);
+        const std::optional<Vec2> local = child->convertToNodeSpace({0, 0});
+        EXPECT_EQ(local.has_value(), !c.flat);
+        if (local) {
+            EXPECT_NEAR(child->convertToWorldSpace(*local).x, 0, 1e-2);
+        }
+    }
+}
+
+TEST(Affine, OnlyAFlatteningTransformHasNoInverse) {
+    struct Case {
+        const char* name;
+        Affine transform;
+        bool invertible;
+    };
+    const Case cases[] = {
+        {"identity", {}, true},
+        {"moved", Affine::translation(5, -3), true},
+        {"shear", {1, 0, 2, 1, 0, 0}, true},
+        {"zero height", Affine::scaling(1, 0), false},
+        {"zero width", Affine::scaling(0, 1), false},
+        {"onto a line", {1, 1, 1, 1, 4, 4}, false},
+        {"nothing", {0, 0, 0, 0, 7, 7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Affine> inverse = c.transform.inverted();
+        ASSERT_EQ(inverse.has_value(), c.invertible);
+        if (inverse) {
+            const Vec2 p = inverse->apply(c.transform.apply({3, 4}));
+            EXPECT_NEAR(p.x, 3, kEps);
+            EXPECT_NEAR(p.y, 4, kEps);
+        }
+    }
 }
 
 std::vector<int> drawTags(const Node& parent) {

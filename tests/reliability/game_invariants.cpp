@@ -38,7 +38,10 @@ void checkHair(const KeptHair& hair, std::vector<std::string>& out) {
         return;
     }
     for (std::size_t i = 0; i < hair.style.size(); ++i) {
-        const std::string at = "[" + std::to_string(i) + "]";
+        // Appended, not `"[" + std::string&&`, which GCC 12 at -O3 takes for an overlapping copy.
+        std::string at = "[";
+        at += std::to_string(i);
+        at += ']';
         if (hair.style[i] != kStraightStyle && hair.style[i] != kCurlyStyle) {
             out.push_back(std::string(hair.pet) + " kept style" + at + " = " + std::to_string(hair.style[i]));
         }

@@ -82,6 +82,7 @@ bool HeadlessEglContext::openDisplay() {
         }
     }
     m_display = display;
+    m_hasFences = major > 1 || (major == 1 && minor >= 5);
     m_needsSurface = !hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
 
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
@@ -152,6 +153,7 @@ void HeadlessEglContext::destroyContext() {
     if (!m_context) {
         return;
     }
+    dropFrameFence();
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_surface) {
         eglDestroySurface(m_display, m_surface);
@@ -159,6 +161,35 @@ void HeadlessEglContext::destroyContext() {
     }
     eglDestroyContext(m_display, m_context);
     m_context = nullptr;
+}
+
+void HeadlessEglContext::endFrame() {
+    if (!m_context) {
+        return;
+    }
+    // Fences are core in EGL 1.5, which Mesa offers; on an older display eglWaitClient waits for this
+    // frame instead of the previous one, which costs the overlap but bounds the queue all the same.
+    if (!m_hasFences) {
+        eglWaitClient();
+        return;
+    }
+    auto* fence = eglCreateSync(m_display, EGL_SYNC_FENCE, nullptr);
+    if (m_frameFence) {
+        eglClientWaitSync(m_display, m_frameFence, EGL_SYNC_FLUSH_COMMANDS_BIT, EGL_FOREVER);
+        dropFrameFence();
+    }
+    if (fence == EGL_NO_SYNC) {
+        eglWaitClient();
+        return;
+    }
+    m_frameFence = fence;
+}
+
+void HeadlessEglContext::dropFrameFence() {
+    if (m_frameFence) {
+        eglDestroySync(m_display, m_frameFence);
+        m_frameFence = nullptr;
+    }
 }
 
 } // namespace snug

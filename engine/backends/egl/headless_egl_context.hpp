@@ -30,8 +30,14 @@ public:
     // Creates a fresh context and makes it current. Returns false (see error()) when it cannot.
     bool createContext();
 
+    // Ends a frame the way a swap does: waits until the previous frame has finished drawing, so no
+    // more than one frame is ever queued. Without it nothing makes the GL wait, and the rasteriser
+    // keeps every frame's commands and their memory. Harmless without a context.
+    void endFrame();
+
 private:
     bool openDisplay();
+    void dropFrameFence();
     void fail(std::string what);
 
     void* m_display = nullptr;
@@ -39,8 +45,11 @@ private:
     void* m_context = nullptr;
     // A 1 x 1 pbuffer, only where the display cannot make a context current without a surface.
     void* m_surface = nullptr;
+    // The fence after the last frame's commands, waited for at the end of the next frame.
+    void* m_frameFence = nullptr;
     bool m_surfaceless = false;
     bool m_needsSurface = false;
+    bool m_hasFences = false;
     std::string m_error;
 };
 

@@ -83,7 +83,7 @@ void GlStateCache::viewport(int width, int height) {
 
 void GlStateCache::blendFunc(BlendFunc blend) {
     if (!m_blendKnown || m_blend != blend) {
-        glBlendFunc(toGl(blend.src), toGl(blend.dst));
+        glBlendFuncSeparate(toGl(blend.src), toGl(blend.dst), toGl(blend.srcAlpha), toGl(blend.dstAlpha));
         m_blend = blend;
         m_blendKnown = true;
     }

@@ -20,7 +20,7 @@ unsigned createGlTexture(int width, int height, const std::uint8_t* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        log("gles2: a %d x %d texture is refused (GL error 0x%04x)", width, height, error);
+        logWarning("gles2: a %d x %d texture is refused (GL error 0x%04x)", width, height, error);
         glDeleteTextures(1, &texture);
         return 0;
     }
@@ -37,7 +37,7 @@ GlTextureObjects createGlRenderTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, objects.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, objects.texture, 0);
     if (const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-        log("gles2: a %d x %d render target is incomplete (status 0x%04x)", width, height, status);
+        logWarning("gles2: a %d x %d render target is incomplete (status 0x%04x)", width, height, status);
         destroyGlObjects(objects);
         return {};
     }

@@ -20,7 +20,7 @@ namespace snug {
 //
 // Construct and destroy it with its context current on the calling thread; every call runs on that
 // thread. Textures hold straight alpha, exactly as decoded; DrawState blend factors apply to colour
-// and alpha alike. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
+// and alpha each. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
 // QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
 // contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
 class Gles2Renderer final : public Renderer {

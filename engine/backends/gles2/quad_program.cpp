@@ -52,8 +52,8 @@ GLuint compile(GLenum type, const char* source) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        log("gles2: %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-            infoLog(shader, false).c_str());
+        logError("gles2: %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                 infoLog(shader, false).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -83,7 +83,7 @@ bool QuadProgram::build() {
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        log("gles2: quad program does not link: %s", infoLog(program, true).c_str());
+        logError("gles2: quad program does not link: %s", infoLog(program, true).c_str());
         glDeleteProgram(program);
         return false;
     }

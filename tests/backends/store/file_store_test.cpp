@@ -208,6 +208,16 @@ INSTANTIATE_TEST_SUITE_P(Places, UnwritableFolderTest,
                                            UnwritableCase{"folder_in_the_way", "busy"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The key writer `t` sets for its `k`-th setting. Appended piece by piece: GCC 12 at -O3 takes
+// `"t" + std::string&&` for an overlapping copy (a false -Wrestrict).
+std::string writerKey(int t, int k) {
+    std::string key = "t";
+    key += std::to_string(t);
+    key += ".k";
+    key += std::to_string(k);
+    return key;
+}
+
 TEST_F(FileStoreTest, ConcurrentWritersAndFlushesLoseNothing) {
     FileStore store(m_path);
     constexpr int kThreads = 8;
@@ -216,7 +226,7 @@ TEST_F(FileStoreTest, ConcurrentWritersAndFlushesLoseNothing) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&store, t] {
             for (int k = 0; k < kKeysEach; ++k) {
-                store.setBool("t" + std::to_string(t) + ".k" + std::to_string(k), k % 2 == 0);
+                store.setBool(writerKey(t, k), k % 2 == 0);
                 store.setBool("shared", t % 2 == 0);
                 if (k % 50 == 0) {
                     EXPECT_TRUE(store.flush());
@@ -232,7 +242,7 @@ TEST_F(FileStoreTest, ConcurrentWritersAndFlushesLoseNothing) {
     FileStore reloaded(m_path);
     for (int t = 0; t < kThreads; ++t) {
         for (int k = 0; k < kKeysEach; ++k) {
-            const std::string key = "t" + std::to_string(t) + ".k" + std::to_string(k);
+            const std::string key = writerKey(t, k);
             ASSERT_EQ(reloaded.getBool(key, k % 2 != 0), k % 2 == 0) << key;
         }
     }

@@ -437,6 +437,32 @@ TEST_P(BathTissueTest, ADropOfScaleExactlyZeroIsLeftAlone) {
     EXPECT_EQ(bath->noseDropSprite->scaleX(), 0.0f);
 }
 
+// --- two fingers on the buttons ------------------------------------------------------------------
+
+// A finger that lands on the shower button while another holds shampoo is the menu's: it paints no
+// cream, reaches none of the bath's handlers, and the held button still answers its own finger.
+TEST_P(BathToolsTest, ASecondFingerOnAButtonNeverReachesTheBath) {
+    tapButton(bath->cream1Item);
+    ASSERT_TRUE(bath->creamPaintOn);
+    const std::size_t washDraws = washPictures().size();
+    play.log().clear();
+    play.press(buttonPoint(*bath->shampooItem), 0);
+    play.press(buttonPoint(*bath->showerItem), 1);
+    play.drag(onTheHair(), 10, 1);
+    play.drag(buttonPoint(*bath->showerItem), 10, 1);
+    play.release(buttonPoint(*bath->showerItem), 1);
+    EXPECT_EQ(washPictures().size(), washDraws) << "no stamp on the wash layer";
+    EXPECT_EQ(bath->showerOn, 0) << "the held shampoo button keeps the menu's one tracked finger";
+    for (const std::string& line : play.log().lines()) {
+        EXPECT_NE(line.rfind("Began", 0), 0u) << line;
+        EXPECT_NE(line.rfind("Moved", 0), 0u) << line;
+        EXPECT_NE(line.rfind("Ended", 0), 0u) << line;
+    }
+    play.release(buttonPoint(*bath->shampooItem), 0);
+    play.frames(1);
+    EXPECT_FALSE(bath->creamPaintOn) << "the shampoo was picked by its own finger";
+}
+
 // --- log lines -----------------------------------------------------------------------------------
 
 TEST_P(BathToolsTest, TheDogLogsBeganAndMovedTheCatLogsEnded) {

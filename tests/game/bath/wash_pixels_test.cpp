@@ -7,6 +7,7 @@
 #include "engine/director.hpp"
 #include "tests/game/bath/bath_play.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -157,6 +158,40 @@ TEST_P(BathWashPixelsTest, AStrokeErasesExactlyThePixelsAlongItsPathInTheAlphaOn
     EXPECT_GT(untouched, 0);
     RecordProperty("fringe_pixels", fringe);
     RecordProperty("worst_fringe_error", worst);
+}
+
+// The snapshot covers the pet completely until a stroke erases it: no pixel of any snapshot may be
+// see-through, or the cream below would show where nobody rubbed.
+TEST_P(BathWashPixelsTest, EverySnapshotIsFullyOpaque) {
+    struct Step {
+        const char* name;
+        const snug::MenuItemImage* button;
+    };
+    const Step steps[] = {{"the build's", nullptr},
+                          {"cream 1's", bath->cream1Item},
+                          {"cream 2's", bath->cream2Item},
+                          {"the shampoo's", bath->shampooItem},
+                          {"cream 1's again", bath->cream1Item}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.button) {
+            tapButton(step.button);
+        }
+        const Pixels pixels = readAll();
+        int seeThrough = 0, lowest = 255;
+        for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) {
+            seeThrough += pixels.rgba[i] < 255 ? 1 : 0;
+            lowest = std::min<int>(lowest, pixels.rgba[i]);
+        }
+        EXPECT_EQ(seeThrough, 0) << "the lowest alpha is " << lowest;
+        if (step.button == bath->cream1Item || step.button == bath->cream2Item) {
+            // Paint a little between the picks, so each snapshot also closes holes.
+            const Vec2 from = strokeStart();
+            play->press(from);
+            play->moveTo({from.x + 30, from.y});
+            play->release();
+        }
+    }
 }
 
 TEST_P(BathWashPixelsTest, ATapLeavesNoMark) {

@@ -165,6 +165,37 @@ TEST_F(PetChoice, TheCatIsTestedFirstWhereBothPetsCoverThePoint) {
     EXPECT_NE(play.layer<Level4_Cat_Bath>(), nullptr);
 }
 
+// Two fingers landing on both pets before the next frame: the first choice wins, and the later one
+// builds nothing (no second bath, no second hit, no second call to the host).
+TEST_F(PetChoice, WhenBothPetsAreTouchedInOneFrameTheFirstChoiceWins) {
+    struct Case {
+        const char* name;
+        Picked first;
+    };
+    for (const Case c : {Case{"cat first", Picked::Cat}, Case{"dog first", Picked::Dog}}) {
+        SCOPED_TRACE(c.name);
+        play.start(LevelScreen::scene());
+        LevelScreen& screen = choice();
+        const Vec2 cat = centreOf(*screen.catSprite), dog = centreOf(*screen.dogSprite);
+        const auto bathHits = [&] { return hitsFor("Level4_Cat_Both") + hitsFor("Level3_Dog_Bath"); };
+        const std::size_t hitsBefore = bathHits();
+        play.host().clear();
+        play.log().clear();
+        play.press(c.first == Picked::Cat ? cat : dog, 0);
+        play.press(c.first == Picked::Cat ? dog : cat, 1);
+        play.press(c.first == Picked::Cat ? dog : cat, 2);
+        play.release(0);
+        play.release(1);
+        play.release(2);
+        play.frames(1);
+        EXPECT_EQ(play.layer<Level4_Cat_Bath>() != nullptr, c.first == Picked::Cat);
+        EXPECT_EQ(play.layer<Level3_Dog_Bath>() != nullptr, c.first == Picked::Dog);
+        EXPECT_EQ(bathHits() - hitsBefore, 1u) << "one bath was built";
+        EXPECT_EQ(hostCalls("hideMore"), 1u);
+        EXPECT_EQ(play.log().count("SD Hide More called"), 1u);
+    }
+}
+
 TEST_F(PetChoice, ATouchThatBeginsOnAButtonIsTheMenusAndChoosesNoPet) {
     play.start(LevelScreen::scene());
     LevelScreen& c = choice();

@@ -65,7 +65,7 @@ SdlGlWindow::SdlGlWindow(const SdlGlWindowConfig& config) : m_wantVsync(config.v
         if (m_window && createContext()) {
             m_error.clear();
             if (!es && config.tryEs) {
-                log("window: no OpenGL ES 2 context (%s); using desktop OpenGL", failures.c_str());
+                logWarning("window: no OpenGL ES 2 context (%s); using desktop OpenGL", failures.c_str());
             }
             return;
         }

@@ -8,7 +8,7 @@ namespace snug {
 
 void SdlMessageBox::show(const std::string& text, const std::string& title) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), m_parent) != 0) {
-        log("message box (not shown: %s): %s: %s", SDL_GetError(), title.c_str(), text.c_str());
+        logWarning("message box (not shown: %s): %s: %s", SDL_GetError(), title.c_str(), text.c_str());
     }
 }
 
