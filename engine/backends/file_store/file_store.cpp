@@ -2,6 +2,7 @@
 
 #include "engine/log.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -46,10 +47,44 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// mkostemp's six letters and digits after "<settings name>.": only our own temporary files match.
+bool isOurTemporary(const std::string& name, const std::string& settingsName) {
+    constexpr std::size_t kRandomLength = 6;
+    if (name.size() != settingsName.size() + 1 + kRandomLength || !name.starts_with(settingsName + ".")) {
+        return false;
+    }
+    return std::all_of(name.end() - kRandomLength, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 } // namespace
 
 FileStore::FileStore(std::filesystem::path path) : m_path(std::move(path)) {
+    removeLeftovers();
     load();
+}
+
+// A process killed between creating its temporary file and the rename leaves the file behind; the
+// next start removes it, so kills cannot fill the folder. Only regular files of our naming go.
+void FileStore::removeLeftovers() {
+    const std::filesystem::path folder = m_path.has_parent_path() ? m_path.parent_path() : ".";
+    const std::string settingsName = m_path.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    int removed = 0;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const auto& entry = *entries;
+        std::error_code entryError;
+        if (isOurTemporary(entry.path().filename().string(), settingsName) &&
+            entry.symlink_status(entryError).type() == std::filesystem::file_type::regular &&
+            std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        log("store: removed %d unfinished save(s) beside %s", removed, m_path.filename().c_str());
+    }
 }
 
 bool FileStore::isValidKey(const std::string& key) {
