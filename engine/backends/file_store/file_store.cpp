@@ -1,6 +1,7 @@
 #include "engine/backends/file_store/file_store.hpp"
 
 #include "engine/log.hpp"
+#include "engine/outside_text.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +41,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Makes the rename itself durable. Best effort: some file systems refuse to sync a folder.
 void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(outsideText(folder.string()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -83,7 +84,8 @@ void FileStore::removeLeftovers() {
         }
     }
     if (removed > 0) {
-        log("store: removed %d unfinished save(s) beside %s", removed, m_path.filename().c_str());
+        log("store: removed %d unfinished save(s) beside %s", removed,
+            outsideText(m_path.filename().string()).c_str());
     }
 }
 
@@ -100,30 +102,31 @@ bool FileStore::isValidKey(const std::string& key) {
 }
 
 void FileStore::load() {
+    const std::string shownPath = outsideText(m_path.string());
     std::error_code error;
     const auto status = std::filesystem::status(m_path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         return;
     }
     if (error || status.type() != std::filesystem::file_type::regular) {
-        log("store: cannot read %s (not a regular file); starting with no settings", m_path.c_str());
+        log("store: cannot read %s (not a regular file); starting with no settings", shownPath.c_str());
         return;
     }
     const auto size = std::filesystem::file_size(m_path, error);
     if (error || size > kMaxFileBytes) {
-        log("store: %s is unreadable or too large; starting with no settings", m_path.c_str());
+        log("store: %s is unreadable or too large; starting with no settings", shownPath.c_str());
         return;
     }
     std::ifstream file(m_path, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(file), {}};
     if (!file.is_open() || file.bad()) {
-        log("store: cannot read %s: %s; starting with no settings", m_path.c_str(), std::strerror(errno));
+        log("store: cannot read %s: %s; starting with no settings", shownPath.c_str(), std::strerror(errno));
         return;
     }
     int badLine = 0;
     auto values = parse(content, &badLine);
     if (!values) {
-        log("store: %s is corrupt at line %d; starting with no settings", m_path.c_str(), badLine);
+        log("store: %s is corrupt at line %d; starting with no settings", shownPath.c_str(), badLine);
         return;
     }
     std::lock_guard lock(m_mutex);
@@ -164,7 +167,7 @@ bool FileStore::flush() {
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("store: cannot write in %s: %s", folder.c_str(), std::strerror(errno));
+        log("store: cannot write in %s: %s", outsideText(folder.string()).c_str(), std::strerror(errno));
         return false;
     }
     temp = name.data();
@@ -187,7 +190,8 @@ bool FileStore::flush() {
     if (failedStep != nullptr) {
         const int reason = errno;
         ::unlink(temp.c_str());
-        log("store: cannot save %s (%s failed: %s)", m_path.c_str(), failedStep, std::strerror(reason));
+        log("store: cannot save %s (%s failed: %s)", outsideText(m_path.string()).c_str(), failedStep,
+            std::strerror(reason));
         return false;
     }
     syncFolder(folder);
