@@ -15,7 +15,7 @@ class SoundCache {
 public:
     explicit SoundCache(PcmFormat format) : m_format(format) {}
 
-    // The sound named `name` (resolved through assetPath), decoding it on first use; nullptr if it
+    // The sound named `name` (read through the asset source), decoding it on first use; nullptr if it
     // cannot be decoded.
     [[nodiscard]] std::shared_ptr<const PcmBuffer> get(const std::string& name);
     // Whether `name` has been looked up before, successfully or not.
