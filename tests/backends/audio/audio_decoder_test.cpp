@@ -240,5 +240,38 @@ TEST_F(SoundCacheTest, MissingSoundLogsOnceAndIsNotRetried) {
     EXPECT_FALSE(m_cache.contains("chime.mp3"));
 }
 
+// Three chimes of 0.3 s at 48 kHz stereo are about 115 KB each; a budget of two and a half holds two.
+TEST_F(SoundCacheTest, StaysWithinItsBudgetLettingTheLeastRecentlyUsedGo) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        ASSERT_EQ(encodeTone(m_dir.file(name), {0.3, 880, 44100, 1}, test::kMp3Codec), "");
+    }
+    const auto probe = m_cache.get("a.mp3");
+    ASSERT_NE(probe, nullptr);
+    const std::size_t each = soundBytes(*probe);
+    SoundCache cache({48000, 2}, each * 5 / 2);
+
+    const auto a = cache.get("a.mp3");
+    (void)cache.get("b.mp3");
+    EXPECT_EQ(cache.get("a.mp3"), a) << "a is the most recent now";
+    (void)cache.get("c.mp3");
+    EXPECT_TRUE(cache.contains("a.mp3"));
+    EXPECT_FALSE(cache.contains("b.mp3")) << "the least recently used goes";
+    EXPECT_TRUE(cache.contains("c.mp3"));
+    EXPECT_EQ(cache.heldBytes(), 2 * each);
+    EXPECT_LE(cache.heldBytes(), cache.budgetBytes());
+    EXPECT_NE(cache.get("b.mp3"), nullptr) << "decoded again when asked for";
+    EXPECT_FALSE(cache.contains("a.mp3"));
+}
+
+TEST_F(SoundCacheTest, ASoundOverTheWholeBudgetPlaysButIsNotKept) {
+    SoundCache cache({48000, 2}, 1000);
+    LogCapture log;
+    EXPECT_NE(cache.get("chime.mp3"), nullptr);
+    EXPECT_FALSE(cache.contains("chime.mp3"));
+    EXPECT_EQ(cache.heldBytes(), 0u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("over the sound budget"), std::string::npos) << log.lines()[0];
+}
+
 } // namespace
 } // namespace snug

@@ -43,6 +43,8 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device); // waits for the audio thread to finish
     }
+    m_mixer.reset();
+    m_music.reset();
     stopSubsystem();
 }
 
@@ -116,14 +118,26 @@ void SdlAudioPlayer::fill(void* self, std::uint8_t* stream, int bytes) {
 // Decoding (the cache) happens before taking the lock, so the audio thread never waits on it.
 
 void SdlAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
-    auto sound = m_cache->get(name);
-    Lock lock(*this);
-    m_mixer->playMusic(std::move(sound), loop);
+    std::shared_ptr<MusicStream> music;
+    if (m_badMusic.count(name) == 0) {
+        music = MusicStream::open(name, m_format, loop);
+        if (!music) {
+            m_badMusic.insert(name);
+        }
+    }
+    {
+        Lock lock(*this);
+        m_mixer->playMusic(music);
+    }
+    m_music = std::move(music); // the old stream ends here, unlocked
 }
 
 void SdlAudioPlayer::stopBackgroundMusic() {
-    Lock lock(*this);
-    m_mixer->stopMusic();
+    {
+        Lock lock(*this);
+        m_mixer->stopMusic();
+    }
+    m_music.reset();
 }
 
 void SdlAudioPlayer::pauseBackgroundMusic() {
