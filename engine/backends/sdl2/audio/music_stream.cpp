@@ -66,44 +66,66 @@ std::size_t MusicStream::ringRoom() const {
                                                    m_read.load(std::memory_order_acquire));
 }
 
+void MusicStream::copyRing(float* other, std::size_t slot, std::size_t frames, bool intoRing) noexcept {
+    // At most two runs: up to the ring's end, then from its start.
+    const std::size_t first = std::min(frames, kAheadFrames - slot);
+    const std::size_t runs[2][3] = {{slot, 0, first}, {0, first, frames - first}};
+    for (const auto& [ringFrame, otherFrame, count] : runs) {
+        float* ring = m_ring.data() + ringFrame * m_channels;
+        float* outside = other + otherFrame * m_channels;
+        if (intoRing) {
+            std::copy_n(outside, count * m_channels, ring);
+        } else {
+            std::copy_n(ring, count * m_channels, outside);
+        }
+    }
+}
+
+std::size_t MusicStream::moveDecoded() {
+    const std::size_t pending = m_decoded.size() / m_channels;
+    const std::size_t room = ringRoom();
+    const std::size_t moved = std::min(pending, room);
+    const std::uint64_t written = m_written.load(std::memory_order_relaxed);
+    copyRing(m_decoded.data(), static_cast<std::size_t>(written % kAheadFrames), moved, true);
+    m_decoded.erase(m_decoded.begin(), m_decoded.begin() + static_cast<std::ptrdiff_t>(moved * m_channels));
+    m_written.store(written + moved, std::memory_order_release);
+    return room - moved;
+}
+
+bool MusicStream::decodeStep() {
+    if (m_stream->ended()) {
+        if (!m_problemLogged && !m_stream->problem().empty()) {
+            m_problemLogged = true;
+            log("audio: %s is damaged (%s); playing what decodes", outsideText(m_name).c_str(),
+                m_stream->problem().c_str());
+        }
+        // A pass that gave nothing would loop forever without a sound.
+        if (!m_loop || m_passFrames == 0) {
+            m_decodedAll.store(true, std::memory_order_release);
+            return false;
+        }
+        std::string problem;
+        m_stream = AudioStream::open(m_bytes, m_format, stepDeadline(), &problem);
+        m_passFrames = 0;
+        if (!m_stream) {
+            m_decodedAll.store(true, std::memory_order_release);
+            return false;
+        }
+    }
+    m_passFrames += m_stream->read(m_decoded, kStepFrames, stepDeadline());
+    return true;
+}
+
 bool MusicStream::fill() {
     while (true) {
         // Whatever is decoded goes into the ring first, as far as it has room.
-        const std::size_t pending = m_decoded.size() / m_channels;
-        const std::size_t room = ringRoom();
-        const std::size_t moved = std::min(pending, room);
-        std::uint64_t written = m_written.load(std::memory_order_relaxed);
-        for (std::size_t i = 0; i < moved; ++i, ++written) {
-            const std::size_t slot = static_cast<std::size_t>(written % kAheadFrames) * m_channels;
-            std::copy_n(m_decoded.data() + i * m_channels, m_channels, m_ring.data() + slot);
-        }
-        m_decoded.erase(m_decoded.begin(),
-                        m_decoded.begin() + static_cast<std::ptrdiff_t>(moved * m_channels));
-        m_written.store(written, std::memory_order_release);
-        if (!m_decoded.empty() || room - moved < kStepFrames) {
+        const std::size_t room = moveDecoded();
+        if (!m_decoded.empty() || room < kStepFrames) {
             return true; // full for now
         }
-
-        if (m_stream->ended()) {
-            if (!m_problemLogged && !m_stream->problem().empty()) {
-                m_problemLogged = true;
-                log("audio: %s is damaged (%s); playing what decodes", outsideText(m_name).c_str(),
-                    m_stream->problem().c_str());
-            }
-            // A pass that gave nothing would loop forever without a sound.
-            if (!m_loop || m_passFrames == 0) {
-                m_decodedAll.store(true, std::memory_order_release);
-                return false;
-            }
-            std::string problem;
-            m_stream = AudioStream::open(m_bytes, m_format, stepDeadline(), &problem);
-            m_passFrames = 0;
-            if (!m_stream) {
-                m_decodedAll.store(true, std::memory_order_release);
-                return false;
-            }
+        if (!decodeStep()) {
+            return false;
         }
-        m_passFrames += m_stream->read(m_decoded, kStepFrames, stepDeadline());
     }
 }
 
@@ -122,13 +144,10 @@ void MusicStream::run() {
 
 std::size_t MusicStream::pull(float* out, std::size_t frames) noexcept {
     const std::uint64_t written = m_written.load(std::memory_order_acquire);
-    std::uint64_t read = m_read.load(std::memory_order_relaxed);
+    const std::uint64_t read = m_read.load(std::memory_order_relaxed);
     const std::size_t count = std::min(frames, static_cast<std::size_t>(written - read));
-    for (std::size_t i = 0; i < count; ++i, ++read) {
-        const std::size_t slot = static_cast<std::size_t>(read % kAheadFrames) * m_channels;
-        std::copy_n(m_ring.data() + slot, m_channels, out + i * m_channels);
-    }
-    m_read.store(read, std::memory_order_release);
+    copyRing(out, static_cast<std::size_t>(read % kAheadFrames), count, false);
+    m_read.store(read + count, std::memory_order_release);
     return count;
 }
 

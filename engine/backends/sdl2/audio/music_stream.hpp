@@ -23,8 +23,9 @@ public:
     // Decoded frames kept ahead of the audio thread: about 0.7 s at 44.1 kHz.
     static constexpr std::size_t kAheadFrames = 32768;
 
-    // Opens the sound asset `name` (through the asset source) and decodes its first frames before it
-    // returns, so the music starts at once. Logs one line and returns nullptr when it cannot play.
+    // Opens the sound asset `name` (through the asset source) and decodes its first few thousand
+    // frames before it returns, so the music starts at once. Logs one line and returns nullptr when it cannot
+    // play.
     [[nodiscard]] static std::shared_ptr<MusicStream> open(const std::string& name, PcmFormat format,
                                                            bool loop);
     ~MusicStream() override;
@@ -40,8 +41,14 @@ private:
                 std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::unique_ptr<AudioStream> stream);
     // Decodes into the ring while it has room; false once no more frames will come.
     bool fill();
+    // Moves decoded frames into the ring as far as it has room; returns the room left.
+    std::size_t moveDecoded();
+    // Decodes one step, starting the file again for a loop; false once no more frames will come.
+    bool decodeStep();
     void run();
     [[nodiscard]] std::size_t ringRoom() const;
+    // Copies `frames` frames between the ring, from frame `slot` on (wrapping), and `other`.
+    void copyRing(float* other, std::size_t slot, std::size_t frames, bool intoRing) noexcept;
 
     const std::string m_name;
     const PcmFormat m_format;
