@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60), two at a time.
-# Seeds live in tests/fuzz/corpus/<name>; new inputs go to the build folder, so the repo stays as it is.
-# Exits non-zero when a fuzzer finds a crash, a leak or a wrong result.
+# Seeds live in tests/fuzz/corpus/<name>; the picture and sound fuzzers also start from every picture
+# and sound the asset generator makes (build/dev/assets, or SNUG_FUZZ_ASSETS, or generated here).
+# New inputs go to the build folder, so the repo stays as it is.
+# Exits non-zero when a fuzzer finds a crash, a leak, a hang or a wrong result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -10,14 +12,40 @@ out=build/fuzz
 cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$out"
 
+assets="${SNUG_FUZZ_ASSETS:-build/dev/assets}"
+if [ ! -d "$assets" ]; then
+  cmake -S assets -B "$out/assets-build" -G Ninja >/dev/null
+  cmake --build "$out/assets-build" >/dev/null
+  assets="$out/assets-build/assets"
+fi
+
+# Extra seeds and options per fuzzer. Real pictures are large: a 64 KB cap lets the fuzzer keep most
+# of each while staying quick; sounds stay small, and a sound that takes seconds is a hang.
+extra_seeds() {
+  case $1 in
+    picture) find "$assets" -maxdepth 1 \( -name '*.png' -o -name '*.jpg' \) ;;
+    sound) find "$assets" -maxdepth 1 \( -name '*.mp3' -o -name '*.m4a' \) -size -16k ;;
+  esac
+}
+options() {
+  case $1 in
+    picture) echo "-max_len=65536 -timeout=10" ;;
+    sound) echo "-max_len=16384 -timeout=10" ;;
+    analytics_reply) echo "-max_len=8192" ;;
+    *) echo "-timeout=10" ;;
+  esac
+}
+
 run() {
   local name=$1
   local work="$out/corpus/$name"
   mkdir -p "$work" "$out/artifacts/$name"
   cp -n tests/fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
-  if "$out/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+  extra_seeds "$name" | while read -r seed; do cp -n "$seed" "$work"/; done
+  # shellcheck disable=SC2046
+  if "$out/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 $(options "$name") \
       -artifact_prefix="$out/artifacts/$name/" "$work" > "$out/$name.log" 2>&1; then
-    echo "fuzz $name: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs"
+    echo "fuzz $name: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs, $(grep -o 'cov: [0-9]*' "$out/$name.log" | tail -1)"
   else
     echo "fuzz $name: FAILED, see $out/$name.log"
     tail -n 30 "$out/$name.log"
