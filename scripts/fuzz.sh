@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60), two at a time.
-# Seeds live in tests/fuzz/corpus/<name>; the picture and sound fuzzers also start from every picture
-# and sound the asset generator makes (build/dev/assets, or SNUG_FUZZ_ASSETS, or generated here).
+# Seeds live in tests/fuzz/corpus/<name>. The sound fuzzer also starts from the generator's small sounds,
+# and the picture fuzzer runs twice: once from the small hand-made seeds (fast, within 4 KB: error
+# paths), once as picture_real from the generator's pictures up to 16 KB (the paths real files take).
+# The generated assets come from build/dev/assets, or SNUG_FUZZ_ASSETS, or are generated here.
 # New inputs go to the build folder, so the repo stays as it is.
 # Exits non-zero when a fuzzer finds a crash, a leak, a hang or a wrong result.
 set -euo pipefail
@@ -19,19 +21,25 @@ if [ ! -d "$assets" ]; then
   assets="$out/assets-build/assets"
 fi
 
-# Extra seeds and options per fuzzer. Real pictures are large: a 64 KB cap lets the fuzzer keep most
-# of each while staying quick; sounds stay small, and a sound that takes seconds is a hang.
+# The binary, extra seeds and options of each run. Larger pictures slow every run of the fuzzer more
+# than they add in a minute; a sound that takes seconds is a hang.
+binary() {
+  case $1 in
+    picture_real) echo picture ;;
+    *) echo "$1" ;;
+  esac
+}
 extra_seeds() {
   case $1 in
-    picture) find "$assets" -maxdepth 1 \( -name '*.png' -o -name '*.jpg' \) ;;
+    picture_real) find "$assets" -maxdepth 1 \( -name '*.png' -o -name '*.jpg' \) -size -16k ;;
     sound) find "$assets" -maxdepth 1 \( -name '*.mp3' -o -name '*.m4a' \) -size -16k ;;
   esac
 }
 options() {
   case $1 in
-    picture) echo "-max_len=65536 -timeout=10" ;;
+    picture_real) echo "-max_len=16384 -timeout=10" ;;
     sound) echo "-max_len=16384 -timeout=10" ;;
-    analytics_reply) echo "-max_len=8192" ;;
+    analytics_reply) echo "-max_len=8192 -timeout=10" ;;
     *) echo "-timeout=10" ;;
   esac
 }
@@ -40,10 +48,10 @@ run() {
   local name=$1
   local work="$out/corpus/$name"
   mkdir -p "$work" "$out/artifacts/$name"
-  cp -n tests/fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
+  cp -n tests/fuzz/corpus/"$(binary "$name")"/* "$work"/ 2>/dev/null || true
   extra_seeds "$name" | while read -r seed; do cp -n "$seed" "$work"/; done
   # shellcheck disable=SC2046
-  if "$out/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 $(options "$name") \
+  if "$out/fuzz_$(binary "$name")" -max_total_time="$seconds" -print_final_stats=1 $(options "$name") \
       -artifact_prefix="$out/artifacts/$name/" "$work" > "$out/$name.log" 2>&1; then
     echo "fuzz $name: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs, $(grep -o 'cov: [0-9]*' "$out/$name.log" | tail -1)"
   else
@@ -56,8 +64,12 @@ run() {
 status=0
 pids=()
 names=()
+runs=()
 for f in "$out"/fuzz_*; do
-  name="${f##*/fuzz_}"
+  runs+=("${f##*/fuzz_}")
+done
+runs+=(picture_real)
+for name in "${runs[@]}"; do
   run "$name" & pids+=($!); names+=("$name")
   if [ ${#pids[@]} -ge 2 ]; then
     wait "${pids[0]}" || status=1
