@@ -1,6 +1,7 @@
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 
 #include "engine/log.hpp"
+#include "engine/outside_text.hpp"
 
 #include <SDL.h>
 
@@ -56,7 +57,8 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
         }
         stopSubsystem();
     }
-    const std::string reason = SDL_GetError();
+    // SDL's error text can repeat what the environment named (SDL_AUDIODRIVER).
+    const std::string reason = outsideText(SDL_GetError());
     if (config.fallbackDriver.empty()) {
         log("audio: no audio device (%s); running silent", reason.c_str());
         return false;
@@ -74,7 +76,7 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
         stopSubsystem();
     }
     log("audio: no audio device (%s), nor the %s driver (%s); running silent", reason.c_str(),
-        config.fallbackDriver.c_str(), SDL_GetError());
+        outsideText(config.fallbackDriver).c_str(), outsideText(SDL_GetError()).c_str());
     return false;
 }
 
