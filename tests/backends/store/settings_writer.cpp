@@ -1,5 +1,5 @@
 // Saves the settings file at argv[1] over and over until it is killed: the kill test's victim. Each
-// save sets every key of kKillTestKeys to one value, alternating, so any file a save leaves is either
+// save sets all of its kKeys keys to one value, alternating, so any whole file a save leaves is either
 // all true or all false.
 #include "engine/backends/file_store/file_store.hpp"
 
