@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60), two at a time.
-# Seeds live in tests/fuzz/corpus/<name>; new inputs go to the build folder, so the repo stays as it is.
-# Exits non-zero when a fuzzer finds a crash, a leak or a wrong result.
+# Seeds live in tests/fuzz/corpus/<name>. The sound fuzzer also starts from the generator's small sounds,
+# and the picture fuzzer runs twice: once from the small hand-made seeds (fast, within 4 KB: error
+# paths), once as picture_real from the generator's pictures up to 16 KB (the paths real files take).
+# The generated assets come from build/dev/assets, or SNUG_FUZZ_ASSETS, or are generated here.
+# New inputs go to the build folder, so the repo stays as it is.
+# Exits non-zero when a fuzzer finds a crash, a leak, a hang or a wrong result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -10,14 +14,46 @@ out=build/fuzz
 cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$out"
 
+assets="${SNUG_FUZZ_ASSETS:-build/dev/assets}"
+if [ ! -d "$assets" ]; then
+  cmake -S assets -B "$out/assets-build" -G Ninja >/dev/null
+  cmake --build "$out/assets-build" >/dev/null
+  assets="$out/assets-build/assets"
+fi
+
+# The binary, extra seeds and options of each run. Larger pictures slow every run of the fuzzer more
+# than they add in a minute; a sound that takes seconds is a hang.
+binary() {
+  case $1 in
+    picture_real) echo picture ;;
+    *) echo "$1" ;;
+  esac
+}
+extra_seeds() {
+  case $1 in
+    picture_real) find "$assets" -maxdepth 1 \( -name '*.png' -o -name '*.jpg' \) -size -16k ;;
+    sound) find "$assets" -maxdepth 1 \( -name '*.mp3' -o -name '*.m4a' \) -size -16k ;;
+  esac
+}
+options() {
+  case $1 in
+    picture_real) echo "-max_len=16384 -timeout=10" ;;
+    sound) echo "-max_len=16384 -timeout=10" ;;
+    analytics_reply) echo "-max_len=8192 -timeout=10" ;;
+    *) echo "-timeout=10" ;;
+  esac
+}
+
 run() {
   local name=$1
   local work="$out/corpus/$name"
   mkdir -p "$work" "$out/artifacts/$name"
-  cp -n tests/fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
-  if "$out/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+  cp -n tests/fuzz/corpus/"$(binary "$name")"/* "$work"/ 2>/dev/null || true
+  extra_seeds "$name" | while read -r seed; do cp -n "$seed" "$work"/; done
+  # shellcheck disable=SC2046
+  if "$out/fuzz_$(binary "$name")" -max_total_time="$seconds" -print_final_stats=1 $(options "$name") \
       -artifact_prefix="$out/artifacts/$name/" "$work" > "$out/$name.log" 2>&1; then
-    echo "fuzz $name: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs"
+    echo "fuzz $name: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs, $(grep -o 'cov: [0-9]*' "$out/$name.log" | tail -1)"
   else
     echo "fuzz $name: FAILED, see $out/$name.log"
     tail -n 30 "$out/$name.log"
@@ -28,8 +64,12 @@ run() {
 status=0
 pids=()
 names=()
+runs=()
 for f in "$out"/fuzz_*; do
-  name="${f##*/fuzz_}"
+  runs+=("${f##*/fuzz_}")
+done
+runs+=(picture_real)
+for name in "${runs[@]}"; do
   run "$name" & pids+=($!); names+=("$name")
   if [ ${#pids[@]} -ge 2 ]; then
     wait "${pids[0]}" || status=1

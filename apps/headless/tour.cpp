@@ -314,6 +314,8 @@ TourParse parseTour(std::string_view text) {
 
     bool fingerDown = false;
     int pressLine = 0;
+    long long totalFrames = 0;
+    bool overLong = false;
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -368,12 +370,38 @@ TourParse parseTour(std::string_view text) {
         default:
             break;
         }
+        totalFrames += tourStepFrames(step);
+        if (totalFrames > kTourMaxTotalFrames && !overLong) {
+            overLong = true;
+            addError(line, "the tour runs past its limit of " + std::to_string(kTourMaxTotalFrames) +
+                               " frames (two hours of game time) here");
+        }
         result.steps.push_back(std::move(step));
     }
     if (fingerDown) {
         addError(pressLine, "press without a release before the end of the tour");
     }
     return result;
+}
+
+long long tourStepFrames(const TourStep& step) {
+    switch (step.kind) {
+    case Kind::Tap:
+        return 2;
+    case Kind::Press:
+    case Kind::Move:
+    case Kind::Release:
+    case Kind::Back:
+        return 1;
+    case Kind::Drag:
+        return static_cast<long long>(step.count) + 2;
+    case Kind::Wait:
+        return static_cast<long long>(std::ceil(step.seconds * kTourFramesPerSecond - 1e-9));
+    case Kind::Frames:
+        return step.count;
+    default:
+        return 0;
+    }
 }
 
 std::string describeTourStep(const TourStep& step) {

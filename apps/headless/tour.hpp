@@ -80,9 +80,17 @@ inline constexpr int kTourMaxDragSteps = 1000;
 inline constexpr int kTourDefaultDragSteps = 10;
 inline constexpr std::size_t kTourMaxShotName = 64;
 inline constexpr std::size_t kTourMaxErrors = 100; // the last one says that more were dropped
+// The whole tour, counted at 60 frames a second: every touch step and the back key cost one frame,
+// a tap two, a drag its moves plus two, a wait its seconds. Without it a long file of `frames` lines
+// is years of game time.
+inline constexpr long long kTourMaxTotalFrames = 432000; // two hours
+inline constexpr double kTourFramesPerSecond = 60.0;
 
 // Parses a whole tour file.
 [[nodiscard]] TourParse parseTour(std::string_view text);
+
+// The frames the step plays at 60 frames a second (the runner's interval).
+[[nodiscard]] long long tourStepFrames(const TourStep& step);
 
 // The step's line as a tour would spell it ("tap 538 203"); it parses back to the same step.
 [[nodiscard]] std::string describeTourStep(const TourStep& step);

@@ -1,5 +1,8 @@
 // Clip-art hats: stamped from the hat panel, picked by a touch (the newest first), dragged by the finger,
-// turned while a rotate control is held, deleted by parking them.
+// turned while a rotate control is held. A deleted hat leaves the layer instead of being parked: once
+// deleted, no touch, drag or turn can reach it again (it is neither selected nor dragged, and a parked
+// node is never hit), so a parked one would only be a node that every frame visits and every pick
+// searches, growing with each stamp. Tags keep counting, so a tag still names one hat for good.
 #include "engine/sprite.hpp"
 #include "game/dressup/dressup_scene.hpp"
 
@@ -42,7 +45,7 @@ void DressUpScene::hatItemStep() {
     }
     if (touched(hatPanelItems[0])) {
         showClipArtControls();
-        parkEveryClipArt();
+        removeEveryClipArt();
         draggedTag = 0;
         selectedTag = 0;
         return;
@@ -70,12 +73,20 @@ void DressUpScene::stampClipArt(int hat) {
     ++clipArtCount;
 }
 
-void DressUpScene::parkEveryClipArt() {
+void DressUpScene::removeEveryClipArt() {
     for (int tag = kFirstClipArtTag; tag < kFirstClipArtTag + clipArtCount; ++tag) {
-        if (snug::Sprite* clip = clipArt(tag)) {
-            clip->setPosition(kParked);
-        }
+        removeClipArt(clipArt(tag));
     }
+}
+
+void DressUpScene::removeClipArt(snug::Sprite* clip) {
+    if (clip == nullptr) {
+        return;
+    }
+    if (clip == lastClipArt) {
+        lastClipArt = nullptr;
+    }
+    removeChild(clip);
 }
 
 void DressUpScene::pickClipArt() {
@@ -96,11 +107,11 @@ bool DressUpScene::deleteStep() {
     }
     parkClipArtControls();
     if (snug::Sprite* selected = clipArt(selectedTag)) {
-        selected->setPosition(kParked);
         // A hat picked by this same touch would otherwise follow the finger back out of the bin.
         if (draggedTag == selectedTag) {
             draggedTag = 0;
         }
+        removeClipArt(selected);
     }
     selectedTag = 0;
     return true;

@@ -83,7 +83,8 @@ public:
     // (right) or counter-clockwise (left).
     void HatRightRotateAction();
     void HatLeftRotateAction();
-    // The clip-art stamped with `tag` in this scene, or nullptr for any other tag (0, a panel item's).
+    // The clip-art stamped with `tag` in this scene, or nullptr for any other tag (0, a panel item's)
+    // and for a hat that was deleted or cleared away.
     [[nodiscard]] snug::Sprite* clipArt(int tag) const;
 
     // Paging, the open category's item, then the clip-art pick, delete and rotate controls.
@@ -135,7 +136,7 @@ public:
     snug::Sprite* clipArtDelete = nullptr;
     snug::Sprite* clipArtRotateLeft = nullptr;
     snug::Sprite* clipArtRotateRight = nullptr;
-    snug::Sprite* lastClipArt = nullptr;
+    snug::Sprite* lastClipArt = nullptr; // nullptr again once that hat is removed
     int clipArtCount = 0;
     int draggedTag = 0;
     int selectedTag = 0;
@@ -170,7 +171,8 @@ private:
     // clip-art hats
     void hatItemStep();
     void stampClipArt(int hat);
-    void parkEveryClipArt();
+    void removeEveryClipArt();
+    void removeClipArt(snug::Sprite* clip);
     void pickClipArt();
     void showClipArtControls();
     void parkClipArtControls();

@@ -2,10 +2,12 @@
 
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/outside_text.hpp"
 #include "engine/services/http_client.hpp"
 #include "game/frame/analytics_settings.hpp"
 
 #include <cstdio>
+#include <string_view>
 
 AnalyticsSettings& analyticsSettings() {
     static AnalyticsSettings settings;
@@ -82,13 +84,11 @@ void GoogleAnalytics::onHttpRequestCompleted(snug::Node*, snug::HttpResponse* re
     }
     if (!response->succeeded) {
         snug::log("response failed");
-        snug::log("error buffer: %s", response->errorBuffer.c_str());
+        snug::log("error buffer: %s", snug::outsideText(response->errorBuffer).c_str());
         return;
     }
-    std::fputs("Http Test, dump data: ", stdout);
-    if (!response->data.empty()) {
-        std::fwrite(response->data.data(), 1, response->data.size(), stdout);
-    }
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    // The body is whatever the endpoint chose to send: shown bounded and escaped, so a reply can
+    // neither flood the log nor steer the terminal that shows it.
+    const std::string_view body(response->data.data(), response->data.size());
+    snug::log("Http Test, dump data: %s", snug::outsideText(body).c_str());
 }

@@ -23,7 +23,8 @@ public:
     void createActor() {}
     // Sends the hit for `screenName` (null counts as empty) unless no endpoint is set; never waits.
     void call_google_analytics(const char* screenName);
-    // The reply, on the game thread; `response` may be null. Only logs and dumps the body to stdout.
+    // The reply, on the game thread; `response` may be null. Only logs; outside text (the body, the
+    // error) is bounded and escaped.
     void onHttpRequestCompleted(snug::Node* sender, snug::HttpResponse* response);
 
     // The hit URL for a screen, as call_google_analytics sends it.

@@ -242,6 +242,43 @@ TEST(TourParse, StopsListingErrorsAtTheLimit) {
     EXPECT_EQ(parse.errors.back().message, "more errors from here on are not listed");
 }
 
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+struct LengthCase {
+    std::string tour;
+    int errorLine; // 0: the tour is within the limit
+};
+
+class TourLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(TourLength, TotalGameTimeIsCappedWithOneError) {
+    const TourParse parse = parseTour(GetParam().tour);
+    if (GetParam().errorLine == 0) {
+        EXPECT_TRUE(parse.ok());
+        return;
+    }
+    ASSERT_EQ(parse.errors.size(), 1u);
+    EXPECT_EQ(parse.errors[0].line, GetParam().errorLine);
+    EXPECT_NE(parse.errors[0].message.find("limit of 432000 frames"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tours, TourLength,
+    ::testing::Values(LengthCase{repeated("frames 216000\n", 2), 0},
+                      LengthCase{repeated("frames 216000\n", 2) + "tap 1 2\n", 3},
+                      LengthCase{repeated("frames 216000\n", 50), 3},
+                      LengthCase{repeated("wait 3600\n", 2) + "frames 1\n", 3},
+                      LengthCase{"wait 3600\n" + repeated("drag 1 2 3 4 1000\n", 215), 0},
+                      LengthCase{"wait 3600\n" + repeated("drag 1 2 3 4 1000\n", 216), 217},
+                      LengthCase{"frames 216000\nframes 215999\ntap 1 2", 3},
+                      LengthCase{"frames 216000\nframes 215998\npress 1 2\nrelease", 0}));
+
 TEST(TourParse, AnEmptyOrCommentOnlyTourHasNoSteps) {
     for (const char* text : {"", "\n\n", "# nothing\n  # at all", "\r\n"}) {
         const TourParse parse = parseTour(text);

@@ -1,5 +1,6 @@
 // The tour parser on arbitrary bytes: no undefined behaviour, every step within its limits, and every
-// step spelled back by describeTourStep parses to the same step.
+// step spelled back by describeTourStep parses to the same step; a tour without errors stays within
+// its total game time.
 #include "apps/headless/tour.hpp"
 
 #include <cmath>
@@ -36,11 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.errors.size() > snug::kTourMaxErrors) {
         std::abort();
     }
+    long long frames = 0;
     for (const auto& step : parsed.steps) {
         if (!withinLimits(step)) {
             std::abort();
         }
         (void)snug::describeTourStep(step);
+        frames += snug::tourStepFrames(step);
+    }
+    if (parsed.ok() && frames > snug::kTourMaxTotalFrames) {
+        std::abort();
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/backends/curl/curl_transfer.hpp"
 #include "engine/log.hpp"
+#include "engine/outside_text.hpp"
 
 #include <algorithm>
 #include <curl/curl.h>
@@ -76,9 +77,27 @@ void CurlHttpClient::send(std::shared_ptr<HttpRequest> request) {
     }
     // The URL is copied here so the worker never reads the request object itself.
     Job job{request, request->url};
+    std::shared_ptr<HttpRequest> dropped;
+    std::size_t droppedCount = 0;
     {
         std::lock_guard lock(m_mutex);
+        // An endpoint that never answers must not let waiting requests grow without bound: the oldest
+        // waiting one goes (its callback never runs), the newest is kept.
+        if (m_pending.size() >= std::max<std::size_t>(1, m_settings.maxQueued)) {
+            dropped = std::move(m_pending.front().request);
+            m_pending.pop_front();
+            droppedCount = ++m_dropped;
+        }
         m_pending.push_back(std::move(job));
+    }
+    if (dropped) {
+        // One line for the first drop and then at every power of two, so a stuck endpoint cannot
+        // flood the log either.
+        if ((droppedCount & (droppedCount - 1)) == 0) {
+            log("http: %zu requests waiting; dropped the oldest ('%s'), %zu dropped so far",
+                m_settings.maxQueued, outsideText(dropped->tag).c_str(), droppedCount);
+        }
+        dropped.reset(); // here on the game thread, with its target
     }
     m_wake.notify_one();
     if (m_multi != nullptr) {
@@ -96,7 +115,8 @@ void CurlHttpClient::dispatchReplies() {
     for (auto& response : ready) {
         HttpRequest& request = *response->request;
         if (!response->succeeded) {
-            log("http: request '%s' failed: %s", request.tag.c_str(), response->errorBuffer.c_str());
+            log("http: request '%s' failed: %s", outsideText(request.tag).c_str(),
+                outsideText(response->errorBuffer).c_str());
         }
         if (request.callback) {
             request.callback(request.target.get(), response.get());

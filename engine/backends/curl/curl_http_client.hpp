@@ -26,6 +26,8 @@ struct CurlHttpSettings {
     std::size_t maxBodyBytes = 1024 * 1024;
     // Transfers the worker runs at once; further requests wait in the queue.
     std::size_t maxParallel = 4;
+    // Requests that may wait for a transfer slot; a new one past that drops the oldest waiting one.
+    std::size_t maxQueued = 64;
 };
 
 // HttpClient on libcurl. One worker thread drives every transfer through a curl multi handle, so a
@@ -42,7 +44,8 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     // Only http and https URLs are fetched; anything else fails with curl's error text. The request
-    // must not be changed after it is sent.
+    // must not be changed after it is sent. With `maxQueued` requests already waiting, the oldest
+    // waiting one is dropped without its callback (logged at the first drop and every power of two).
     void send(std::shared_ptr<HttpRequest> request) override;
     // Runs the callbacks of the replies that have arrived; replies arriving meanwhile wait for the
     // next call. Never waits for the network.
@@ -67,6 +70,7 @@ private:
     std::deque<Job> m_pending;
     std::deque<std::unique_ptr<HttpResponse>> m_replies;
     bool m_stopping = false;
+    std::size_t m_dropped = 0;
 
     // Worker-only while the worker runs; the destructor clears it after the join.
     std::vector<std::unique_ptr<CurlTransfer>> m_inFlight;

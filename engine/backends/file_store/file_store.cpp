@@ -1,7 +1,9 @@
 #include "engine/backends/file_store/file_store.hpp"
 
 #include "engine/log.hpp"
+#include "engine/outside_text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,17 +41,52 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Makes the rename itself durable. Best effort: some file systems refuse to sync a folder.
 void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(outsideText(folder.string()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
+// mkostemp's six letters and digits after "<settings name>.": only our own temporary files match.
+bool isOurTemporary(const std::string& name, const std::string& settingsName) {
+    constexpr std::size_t kRandomLength = 6;
+    if (name.size() != settingsName.size() + 1 + kRandomLength || !name.starts_with(settingsName + ".")) {
+        return false;
+    }
+    return std::all_of(name.end() - kRandomLength, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 } // namespace
 
 FileStore::FileStore(std::filesystem::path path) : m_path(std::move(path)) {
+    removeLeftovers();
     load();
+}
+
+// A process killed between creating its temporary file and the rename leaves the file behind; the
+// next start removes it, so kills cannot fill the folder. Only regular files of our naming go.
+void FileStore::removeLeftovers() {
+    const std::filesystem::path folder = m_path.has_parent_path() ? m_path.parent_path() : ".";
+    const std::string settingsName = m_path.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    int removed = 0;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const auto& entry = *entries;
+        std::error_code entryError;
+        if (isOurTemporary(entry.path().filename().string(), settingsName) &&
+            entry.symlink_status(entryError).type() == std::filesystem::file_type::regular &&
+            std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        log("store: removed %d unfinished save(s) beside %s", removed,
+            outsideText(m_path.filename().string()).c_str());
+    }
 }
 
 bool FileStore::isValidKey(const std::string& key) {
@@ -65,30 +102,31 @@ bool FileStore::isValidKey(const std::string& key) {
 }
 
 void FileStore::load() {
+    const std::string shownPath = outsideText(m_path.string());
     std::error_code error;
     const auto status = std::filesystem::status(m_path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         return;
     }
     if (error || status.type() != std::filesystem::file_type::regular) {
-        log("store: cannot read %s (not a regular file); starting with no settings", m_path.c_str());
+        log("store: cannot read %s (not a regular file); starting with no settings", shownPath.c_str());
         return;
     }
     const auto size = std::filesystem::file_size(m_path, error);
     if (error || size > kMaxFileBytes) {
-        log("store: %s is unreadable or too large; starting with no settings", m_path.c_str());
+        log("store: %s is unreadable or too large; starting with no settings", shownPath.c_str());
         return;
     }
     std::ifstream file(m_path, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(file), {}};
     if (!file.is_open() || file.bad()) {
-        log("store: cannot read %s: %s; starting with no settings", m_path.c_str(), std::strerror(errno));
+        log("store: cannot read %s: %s; starting with no settings", shownPath.c_str(), std::strerror(errno));
         return;
     }
     int badLine = 0;
     auto values = parse(content, &badLine);
     if (!values) {
-        log("store: %s is corrupt at line %d; starting with no settings", m_path.c_str(), badLine);
+        log("store: %s is corrupt at line %d; starting with no settings", shownPath.c_str(), badLine);
         return;
     }
     std::lock_guard lock(m_mutex);
@@ -129,7 +167,7 @@ bool FileStore::flush() {
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("store: cannot write in %s: %s", folder.c_str(), std::strerror(errno));
+        log("store: cannot write in %s: %s", outsideText(folder.string()).c_str(), std::strerror(errno));
         return false;
     }
     temp = name.data();
@@ -152,7 +190,8 @@ bool FileStore::flush() {
     if (failedStep != nullptr) {
         const int reason = errno;
         ::unlink(temp.c_str());
-        log("store: cannot save %s (%s failed: %s)", m_path.c_str(), failedStep, std::strerror(reason));
+        log("store: cannot save %s (%s failed: %s)", outsideText(m_path.string()).c_str(), failedStep,
+            std::strerror(reason));
         return false;
     }
     syncFolder(folder);

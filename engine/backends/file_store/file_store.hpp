@@ -24,8 +24,9 @@ class FileStore final : public Store {
 public:
     static constexpr std::size_t kMaxKeyLength = 128;
 
-    // Loads `path` now. A missing file is a first run; an unreadable or corrupt one logs a line and
-    // counts as empty. The folder must exist for flush() to succeed.
+    // Loads `path` now, after removing the temporary files an interrupted flush left beside it (one log
+    // line when there were any). A missing file is a first run; an unreadable or corrupt one logs a line
+    // and counts as empty. The folder must exist for flush() to succeed.
     explicit FileStore(std::filesystem::path path);
 
     // A key outside the allowed characters is refused with a log line.
@@ -43,6 +44,7 @@ public:
                                                                           int* badLine = nullptr);
 
 private:
+    void removeLeftovers();
     void load();
 
     const std::filesystem::path m_path;

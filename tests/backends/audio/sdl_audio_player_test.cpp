@@ -67,6 +67,17 @@ TEST_F(SdlAudioPlayerTest, FallsBackToTheDummyDriverWhenTheUsualOneIsUnusable) {
     EXPECT_NE(log.lines()[0].find("no_such_driver"), std::string::npos) << log.lines()[0];
 }
 
+TEST_F(SdlAudioPlayerTest, ADriverNameFromTheEnvironmentIsLoggedEscaped) {
+    setenv("SDL_AUDIODRIVER", "evil\x1b]0;title\x07", 1);
+    test::LogCapture log;
+    SdlAudioPlayer player(config());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines()[0].find("evil\\x1b]0;title\\x07"), std::string::npos) << log.lines()[0];
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    }
+}
+
 TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     SdlAudioConfig silent = config();

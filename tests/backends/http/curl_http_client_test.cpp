@@ -306,6 +306,46 @@ TEST_F(CurlHttpClientTest, NoCallbackRunsOutsideDispatch) {
     ASSERT_TRUE(pumpUntil(client, [&] { return reply.calls > 0; }));
 }
 
+// --- a stuck endpoint ----------------------------------------------------------------------------
+
+// An endpoint that never answers: the transfers hang, and everything sent meanwhile waits. The wait
+// is bounded by dropping the oldest, whose target goes on the game thread at once.
+TEST_F(CurlHttpClientTest, WaitingRequestsAreBoundedByDroppingTheOldest) {
+    CurlHttpSettings settings;
+    settings.totalTimeout = 600s;
+    settings.maxParallel = 2;
+    settings.maxQueued = 8;
+    std::vector<Death> deaths(102);
+    std::vector<Reply> replies(deaths.size());
+    {
+        CurlHttpClient client(settings);
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto request = makeRequest(m_server.url("/slow"), &replies[i], "stuck" + std::to_string(i));
+            request->target = std::make_shared<ProbeNode>(&deaths[i]);
+            client.send(std::move(request));
+        }
+        ASSERT_TRUE(m_server.waitForRequests(2));
+        for (std::size_t i = 2; i < deaths.size(); ++i) {
+            auto request = makeRequest(m_server.url("/slow"), &replies[i], "hit" + std::to_string(i));
+            request->target = std::make_shared<ProbeNode>(&deaths[i]);
+            client.send(std::move(request));
+        }
+        client.dispatchReplies();
+        for (std::size_t i = 0; i < deaths.size(); ++i) {
+            const bool dropped = i >= 2 && i < deaths.size() - settings.maxQueued;
+            EXPECT_EQ(deaths[i].happened, dropped) << "request " << i;
+            if (dropped) {
+                EXPECT_EQ(deaths[i].thread, std::this_thread::get_id());
+            }
+            EXPECT_EQ(replies[i].calls, 0) << "request " << i;
+        }
+    }
+    EXPECT_TRUE(m_log.contains("http: 8 requests waiting; dropped the oldest ('hit2'), 1 dropped so far"));
+    EXPECT_TRUE(m_log.contains("dropped the oldest ('hit65'), 64 dropped so far"));
+    EXPECT_FALSE(m_log.contains("3 dropped so far")) << "one line per power of two, not per drop";
+    EXPECT_TRUE(m_log.contains("http: shut down with 10 request(s) unfinished or undelivered"));
+}
+
 // --- shutting down -------------------------------------------------------------------------------
 
 // The test's time limit catches a destructor that waits for the stuck reply.

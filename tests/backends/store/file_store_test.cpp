@@ -2,12 +2,15 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -174,6 +177,69 @@ TEST_F(FileStoreTest, FlushLeavesOnlyTheSettingsFile) {
     store.setBool("sound", false);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.txt"});
+}
+
+TEST_F(FileStoreTest, OpeningRemovesOnlyOurOwnUnfinishedSaves) {
+    writeFile("sound=true\n");
+    const std::vector<std::string> ours = {"settings.txt.aZ09xQ", "settings.txt.000000"};
+    const std::vector<std::string> others = {"settings.txt.bak", "settings.txt.abcdefg", "other.txt.aZ09xQ",
+                                             "settings.txt.ab-def", "notes"};
+    for (const auto& name : ours) {
+        std::ofstream(m_folder / name) << "sound=fal";
+    }
+    for (const auto& name : others) {
+        std::ofstream(m_folder / name) << "keep";
+    }
+    fs::create_directory(m_folder / "settings.txt.folder");
+
+    FileStore store(m_path);
+    EXPECT_TRUE(store.getBool("sound", false));
+    std::vector<std::string> expected = others;
+    expected.push_back("settings.txt");
+    expected.push_back("settings.txt.folder");
+    std::vector<std::string> left = folderEntries();
+    std::sort(expected.begin(), expected.end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(m_log.lines(),
+              std::vector<std::string>{"store: removed 2 unfinished save(s) beside settings.txt"});
+}
+
+// A writer process saving in a loop, killed at random moments: each time, the file holds one whole
+// save (every key true or every key false) and opening the store leaves nothing else in the folder.
+TEST_F(FileStoreTest, KilledSavesLeaveTheOldOrTheNewFileAndNoLeftovers) {
+    constexpr int kKills = 150;
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    int leftoversSeen = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl(SNUG_SETTINGS_WRITER, SNUG_SETTINGS_WRITER, m_path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + delayMicros(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself at kill " << kill;
+
+        leftoversSeen += static_cast<int>(folderEntries().size()) - (fs::exists(m_path) ? 1 : 0);
+        if (!fs::exists(m_path)) {
+            continue; // killed before its first save
+        }
+        const auto values = FileStore::parse(readFile());
+        ASSERT_TRUE(values.has_value()) << "a torn file at kill " << kill;
+        ASSERT_TRUE(values->empty() || values->size() == 16u) << "kill " << kill;
+        for (const auto& [key, value] : *values) {
+            ASSERT_EQ(value, values->begin()->second) << "a mix of two saves at kill " << kill;
+        }
+        const FileStore reopened(m_path);
+        ASSERT_EQ(folderEntries(), std::vector<std::string>{"settings.txt"}) << "kill " << kill;
+    }
+    // The kills must have caught saves in flight, or this test proves nothing.
+    EXPECT_GT(leftoversSeen, 0);
 }
 
 // Root ignores permission bits, so the unwritable places here defeat everyone.

@@ -92,11 +92,11 @@ TEST_F(AnalyticsOverCurl, A200IsThankedAndItsBodyDumpedWhileTheBuildNeverWaited)
     const bool replied = framesUntilReplied();
     const std::string dumped = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(replied);
-    EXPECT_EQ(dumped, "Http Test, dump data: hit received\n");
+    EXPECT_EQ(dumped, "");
     EXPECT_EQ(replyLines(),
               (std::vector<std::string>{"POST test1 completed", "response code: 200",
                                         "response code: HTTP Status Code: 200, tag = POST test1",
-                                        "Success. Thank You"}));
+                                        "Success. Thank You", "Http Test, dump data: hit received"}));
 }
 
 TEST_F(AnalyticsOverCurl, A500ArrivingAfterTheSceneWasReplacedIsLoggedAsAFailure) {

@@ -8,6 +8,15 @@ namespace {
 
 using C = DressUpCategory;
 
+// Every node under `node`, itself included.
+std::size_t countNodes(const snug::Node& node) {
+    std::size_t count = 1;
+    for (const auto& child : node.children()) {
+        count += countNodes(*child);
+    }
+    return count;
+}
+
 class ClipArt : public DressUpPlay, public ::testing::WithParamInterface<PetCase> {
 protected:
     void SetUp() override { start(GetParam()); }
@@ -69,15 +78,16 @@ TEST_P(ClipArt, TheSameHatStampedTwiceIsPickedNewestFirst) {
     EXPECT_EQ(scene().selectedTag, kFirstClipArtTag);
 }
 
-TEST_P(ClipArt, HatItemZeroParksEveryClipArtAndTagsKeepCounting) {
+TEST_P(ClipArt, HatItemZeroClearsEveryClipArtAndTagsKeepCounting) {
     stamp(1);
     stamp(4);
     play.tap(kStampAt);
     ASSERT_NE(scene().selectedTag, 0);
     stamp(0);
     DressUpScene& s = scene();
-    EXPECT_EQ(clip(0)->position(), kParked);
-    EXPECT_EQ(clip(1)->position(), kParked);
+    EXPECT_EQ(clip(0), nullptr) << "a cleared hat leaves the layer";
+    EXPECT_EQ(clip(1), nullptr);
+    EXPECT_EQ(s.lastClipArt, nullptr);
     EXPECT_EQ(s.draggedTag, 0);
     EXPECT_EQ(s.selectedTag, 0);
     EXPECT_EQ(s.clipArtCount, 2);
@@ -88,6 +98,7 @@ TEST_P(ClipArt, HatItemZeroParksEveryClipArtAndTagsKeepCounting) {
     ASSERT_NE(clip(2), nullptr);
     EXPECT_EQ(clip(2)->position(), kStampAt);
     EXPECT_EQ(clip(2)->textureName(), hatPicture(2));
+    EXPECT_EQ(s.lastClipArt, clip(2));
     play.tap(kStampAt);
     EXPECT_EQ(s.selectedTag, kFirstClipArtTag + 2) << "parked hats are never hit";
 }
@@ -136,13 +147,14 @@ TEST_P(ClipArt, TurningIsUnboundedAndTurnsNothingWithoutASelection) {
     EXPECT_GT(clip(0)->rotation(), 360.0f);
 }
 
-TEST_P(ClipArt, DeleteParksTheSelectedHatAndTheControls) {
+TEST_P(ClipArt, DeleteRemovesTheSelectedHatAndParksTheControls) {
     stamp(1);
     stamp(2);
     play.tap(kStampAt);
     play.tap(kDeleteAt);
     DressUpScene& s = scene();
-    EXPECT_EQ(clip(1)->position(), kParked);
+    EXPECT_EQ(clip(1), nullptr) << "a deleted hat leaves the layer";
+    EXPECT_EQ(s.lastClipArt, nullptr);
     EXPECT_EQ(clip(0)->position(), kStampAt);
     EXPECT_EQ(s.selectedTag, 0);
     expectControls(false);
@@ -168,8 +180,33 @@ TEST_P(ClipArt, AHatDeletedUnderTheFingerDoesNotFollowIt) {
     play.press(kDeleteAt);
     play.drag({400, 300});
     play.release();
-    EXPECT_EQ(clip(0)->position(), kParked);
+    EXPECT_EQ(clip(0), nullptr);
     EXPECT_EQ(scene().draggedTag, 0);
+}
+
+// A child who stamps and deletes hats all afternoon: the scene must not grow with every hat.
+TEST_P(ClipArt, StampAndDeleteCyclesLeaveTheSceneItsSize) {
+    const auto nodes = [&] { return countNodes(scene()); };
+    stamp(1);
+    play.tap(kStampAt);
+    play.tap(kDeleteAt);
+    stamp(2);
+    stamp(0);
+    const std::size_t settled = nodes();
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        stamp(1 + cycle % 4);
+        play.tap(kStampAt);
+        play.tap(kDeleteAt);
+        stamp(3);
+        stamp(0);
+    }
+    EXPECT_EQ(nodes(), settled);
+    EXPECT_EQ(scene().clipArtCount, 402);
+    stamp(4);
+    ASSERT_NE(clip(402), nullptr) << "the next hat gets the next tag";
+    EXPECT_EQ(clip(402)->position(), kStampAt);
+    play.tap(kStampAt);
+    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 402);
 }
 
 TEST_P(ClipArt, DraggingLogsEveryMoveAndEndsWithTheTouch) {

@@ -88,14 +88,13 @@ TEST_F(AnalyticsSender, WithNoEndpointTheSceneStillBuildsAndNothingIsSent) {
     EXPECT_TRUE(play.log().contains("analytics: no endpoint set, screen hit \"Helloworld\" not sent"));
 }
 
-// What the reply logs and dumps, by status.
+// What the reply logs, by status; nothing goes straight to standard output.
 struct ReplyCase {
     const char* name;
     long code;
-    const char* body;
-    const char* error;
+    std::string body;
+    std::string error;
     std::vector<std::string> lines;
-    const char* dumped;
 };
 // Test names show the case name, not its bytes.
 void PrintTo(const ReplyCase& c, std::ostream* os) {
@@ -104,47 +103,61 @@ void PrintTo(const ReplyCase& c, std::ostream* os) {
 
 class AnalyticsReply : public AnalyticsSender, public ::testing::WithParamInterface<ReplyCase> {};
 
-TEST_P(AnalyticsReply, IsLoggedAndASuccessfulBodyDumpedToStandardOutput) {
+TEST_P(AnalyticsReply, IsLoggedWithItsBodyBoundedAndEscaped) {
     const ReplyCase& c = GetParam();
     ::testing::internal::CaptureStdout();
     const auto lines = replyLines(c.code, c.body, c.error);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.dumped);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(lines, c.lines);
 }
 
 const std::string kCompleted = "POST test1 completed";
+const std::vector<std::string> kOk = {kCompleted, "response code: 200",
+                                      "response code: HTTP Status Code: 200, tag = POST test1",
+                                      "Success. Thank You"};
+
+std::vector<std::string> okThen(const std::string& dump) {
+    std::vector<std::string> lines = kOk;
+    lines.push_back(dump);
+    return lines;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, AnalyticsReply,
     ::testing::Values(
-        ReplyCase{"Ok",
-                  200,
-                  "GIF89a",
+        ReplyCase{"Ok", 200, "GIF89a", "", okThen("Http Test, dump data: GIF89a")},
+        ReplyCase{"NoContent",
+                  204,
                   "",
-                  {kCompleted, "response code: 200", "response code: HTTP Status Code: 200, tag = POST test1",
-                   "Success. Thank You"},
-                  "Http Test, dump data: GIF89a\n"},
-        ReplyCase{
-            "NoContent",
-            204,
-            "",
-            "",
-            {kCompleted, "response code: 204", "response code: HTTP Status Code: 204, tag = POST test1"},
-            "Http Test, dump data: \n"},
+                  "",
+                  {kCompleted, "response code: 204", "response code: HTTP Status Code: 204, tag = POST test1",
+                   "Http Test, dump data: "}},
+        ReplyCase{"TerminalEscapesAndForgedLines", 200, "\x1b]0;owned\x07\x1b[2J\nSuccess. Thank You\r", "",
+                  okThen("Http Test, dump data: \\x1b]0;owned\\x07\\x1b[2J\\x0aSuccess. Thank You\\x0d")},
+        ReplyCase{"AMebibyteBody", 200, std::string(1 << 20, 'z'), "",
+                  okThen("Http Test, dump data: " + std::string(256, 'z') + "... (1048576 bytes)")},
         ReplyCase{"ServerError",
                   500,
                   "status 500",
                   "HTTP/1.1 500 Internal Server Error",
                   {kCompleted, "response code: 500", "response code: HTTP Status Code: 500, tag = POST test1",
-                   "response failed", "error buffer: HTTP/1.1 500 Internal Server Error"},
-                  ""},
+                   "response failed", "error buffer: HTTP/1.1 500 Internal Server Error"}},
+        ReplyCase{"HostileErrorText",
+                  0,
+                  "",
+                  "Could not resolve host: \x1b[31mevil\n" + std::string(1000, 'h'),
+                  {kCompleted, "response code: 0", "response code: HTTP Status Code: 0, tag = POST test1",
+                   "response failed",
+                   "error buffer: " +
+                       std::string("Could not resolve host: \\x1b[31mevil\\x0a" + std::string(1000, 'h'))
+                           .substr(0, 256 + 3 * 2) +
+                       "... (1034 bytes)"}},
         ReplyCase{"NoNetwork",
                   0,
                   "",
                   "Couldn't connect to server",
                   {kCompleted, "response code: 0", "response code: HTTP Status Code: 0, tag = POST test1",
-                   "response failed", "error buffer: Couldn't connect to server"},
-                  ""}),
+                   "response failed", "error buffer: Couldn't connect to server"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsSender, AReplyAfterTheSceneWasReplacedIsStillHandled) {
@@ -166,7 +179,8 @@ TEST_F(AnalyticsSender, AReplyAfterTheSceneWasReplacedIsStillHandled) {
     ::testing::internal::CaptureStdout();
     play.http().answerAll(200, "late");
     play.frames(1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Http Test, dump data: late\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(play.log().contains("Http Test, dump data: late"));
     EXPECT_TRUE(play.log().contains(kCompleted));
     EXPECT_TRUE(play.log().contains("Success. Thank You"));
     EXPECT_TRUE(sender.expired()) << "freed once its request is done";
@@ -205,7 +219,7 @@ TEST_F(AnalyticsSender, ATagTooLongForTheStatusTextIsCutAtSixtyThreeCharacters) 
     (void)::testing::internal::GetCapturedStdout();
     const std::string status = ("HTTP Status Code: 200, tag = " + tag).substr(0, 63);
     const auto lines = play.log().lines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], tag + " completed") << "the completion line is not bounded";
     EXPECT_EQ(lines[2], "response code: " + status);
 }

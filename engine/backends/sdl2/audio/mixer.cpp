@@ -29,6 +29,7 @@ float clampVolume(float volume) {
 Mixer::Mixer(PcmFormat format) : m_format(format) {
     // Reserved up front so that a burst of effects does not reallocate while the audio thread waits.
     m_effects.reserve(kMaxEffects);
+    m_musicBlock.resize(kMusicBlockFrames * static_cast<std::size_t>(std::max(format.channels, 0)));
 }
 
 bool Mixer::playable(const PcmBuffer* sound) const {
@@ -44,30 +45,38 @@ bool Mixer::playable(const PcmBuffer* sound) const {
 }
 
 void Mixer::releaseEnded() {
-    if (m_music.ended) {
-        m_music = Voice{};
+    if (m_musicEnded) {
+        m_music.reset();
+        m_musicEnded = false;
     }
     std::erase_if(m_effects, [](const Voice& voice) { return voice.ended; });
 }
 
-void Mixer::playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+void Mixer::playMusic(std::shared_ptr<MusicSource> music) {
     releaseEnded();
     m_musicPaused = false;
-    if (!playable(sound.get())) {
-        m_music = Voice{};
-        return;
+    m_musicEnded = false;
+    if (music && music->format() != m_format) {
+        log("audio: music of %d Hz x %d channels cannot play in a mixer of %d Hz x %d channels",
+            music->format().sampleRate, music->format().channels, m_format.sampleRate, m_format.channels);
+        music.reset();
     }
-    m_music = Voice{std::move(sound), 0, 0, loop, false};
+    m_music = std::move(music);
+}
+
+void Mixer::playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+    playMusic(playable(sound.get()) ? std::make_shared<BufferMusic>(std::move(sound), loop) : nullptr);
 }
 
 void Mixer::stopMusic() {
-    m_music = Voice{};
+    m_music.reset();
+    m_musicEnded = false;
     m_musicPaused = false;
 }
 
 void Mixer::pauseMusic() {
     releaseEnded();
-    m_musicPaused = m_music.sound != nullptr;
+    m_musicPaused = m_music != nullptr;
 }
 
 void Mixer::resumeMusic() {
@@ -75,7 +84,7 @@ void Mixer::resumeMusic() {
 }
 
 bool Mixer::musicPlaying() const {
-    return m_music.sound != nullptr && !m_music.ended;
+    return m_music != nullptr && !m_musicEnded;
 }
 
 bool Mixer::musicPaused() const {
@@ -157,11 +166,32 @@ void Mixer::add(Voice& voice, float* out, std::size_t frames, float gain) const 
     voice.ended = !voice.loop && voice.position >= length;
 }
 
+void Mixer::addMusic(float* out, std::size_t frames) noexcept {
+    const std::size_t channels = static_cast<std::size_t>(m_format.channels);
+    std::size_t done = 0;
+    while (done < frames) {
+        const std::size_t want = std::min(frames - done, kMusicBlockFrames);
+        // Pulled even when muted, so turning the volume up later resumes in time.
+        const std::size_t got = m_music->pull(m_musicBlock.data(), want);
+        if (m_musicVolume > 0.0f) {
+            float* to = out + done * channels;
+            for (std::size_t i = 0; i < got * channels; ++i) {
+                to[i] += m_musicVolume * m_musicBlock[i];
+            }
+        }
+        done += got;
+        if (got < want) {
+            break; // ended, or the stream fell behind: silence until it catches up
+        }
+    }
+    m_musicEnded = m_music->finished();
+}
+
 void Mixer::mix(float* out, std::size_t frames) noexcept {
     const std::size_t samples = frames * static_cast<std::size_t>(m_format.channels);
     std::fill(out, out + samples, 0.0f);
-    if (m_music.sound && !m_music.ended && !m_musicPaused) {
-        add(m_music, out, frames, m_musicVolume);
+    if (m_music && !m_musicEnded && !m_musicPaused) {
+        addMusic(out, frames);
     }
     for (Voice& voice : m_effects) {
         if (!voice.ended) {

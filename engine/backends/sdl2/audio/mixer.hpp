@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/backends/sdl2/audio/music_source.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -19,14 +20,19 @@ class Mixer {
 public:
     // How many effects sound at once; a new one past that replaces the oldest one-shot effect.
     static constexpr std::size_t kMaxEffects = 32;
+    // Music is pulled through a buffer of this many frames, made once.
+    static constexpr std::size_t kMusicBlockFrames = 512;
 
     // Every sound played must have `format`: the one the decoder was asked for.
     explicit Mixer(PcmFormat format);
 
     [[nodiscard]] const PcmFormat& format() const { return m_format; }
 
-    // Plays `sound` from its start as the music, replacing any, unpaused. The mixer shares the sound
-    // until the music stops or ends. A null sound, or one of another format, just stops the music.
+    // Plays `music` from where it stands as the music, replacing any, unpaused. The mixer shares it
+    // until the music stops or is replaced; the owner should keep a reference too, so that the source
+    // is never destroyed under the audio lock. A null source, or one of another format, just stops it.
+    void playMusic(std::shared_ptr<MusicSource> music);
+    // A decoded sound as the music, from its start.
     void playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop);
     void stopMusic();
     // Holds the music where it is; resumeMusic carries on from there. Both ignore a missing track.
@@ -68,8 +74,12 @@ private:
     void releaseEnded();
     void add(Voice& voice, float* out, std::size_t frames, float gain) const noexcept;
 
+    void addMusic(float* out, std::size_t frames) noexcept;
+
     PcmFormat m_format;
-    Voice m_music;
+    std::shared_ptr<MusicSource> m_music;
+    bool m_musicEnded = false;
+    std::vector<float> m_musicBlock;
     bool m_musicPaused = false;
     float m_musicVolume = 1.0f;
     std::vector<Voice> m_effects; // oldest first

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 
 #include "engine/log.hpp"
+#include "engine/outside_text.hpp"
 
 #include <SDL.h>
 
@@ -43,6 +44,8 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device); // waits for the audio thread to finish
     }
+    m_mixer.reset();
+    m_music.reset();
     stopSubsystem();
 }
 
@@ -54,7 +57,8 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
         }
         stopSubsystem();
     }
-    const std::string reason = SDL_GetError();
+    // SDL's error text can repeat what the environment named (SDL_AUDIODRIVER).
+    const std::string reason = outsideText(SDL_GetError());
     if (config.fallbackDriver.empty()) {
         log("audio: no audio device (%s); running silent", reason.c_str());
         return false;
@@ -72,7 +76,7 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
         stopSubsystem();
     }
     log("audio: no audio device (%s), nor the %s driver (%s); running silent", reason.c_str(),
-        config.fallbackDriver.c_str(), SDL_GetError());
+        outsideText(config.fallbackDriver).c_str(), outsideText(SDL_GetError()).c_str());
     return false;
 }
 
@@ -116,14 +120,26 @@ void SdlAudioPlayer::fill(void* self, std::uint8_t* stream, int bytes) {
 // Decoding (the cache) happens before taking the lock, so the audio thread never waits on it.
 
 void SdlAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
-    auto sound = m_cache->get(name);
-    Lock lock(*this);
-    m_mixer->playMusic(std::move(sound), loop);
+    std::shared_ptr<MusicStream> music;
+    if (m_badMusic.count(name) == 0) {
+        music = MusicStream::open(name, m_format, loop);
+        if (!music) {
+            m_badMusic.insert(name);
+        }
+    }
+    {
+        Lock lock(*this);
+        m_mixer->playMusic(music);
+    }
+    m_music = std::move(music); // the old stream ends here, unlocked
 }
 
 void SdlAudioPlayer::stopBackgroundMusic() {
-    Lock lock(*this);
-    m_mixer->stopMusic();
+    {
+        Lock lock(*this);
+        m_mixer->stopMusic();
+    }
+    m_music.reset();
 }
 
 void SdlAudioPlayer::pauseBackgroundMusic() {

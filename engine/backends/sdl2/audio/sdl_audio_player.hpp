@@ -3,12 +3,15 @@
 #include "engine/backends/ffmpeg/pcm_buffer.hpp"
 #include "engine/backends/ffmpeg/sound_cache.hpp"
 #include "engine/backends/sdl2/audio/mixer.hpp"
+#include "engine/backends/sdl2/audio/music_stream.hpp"
 #include "engine/services/audio_player.hpp"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace snug {
 
@@ -25,7 +28,8 @@ struct SdlAudioConfig {
 // comes from the game thread. Start-up never fails: without a device it uses the fallback driver, and
 // without that it runs silent while still tracking music, effects and volumes. It starts SDL's audio
 // subsystem for itself (SDL counts the users), so create it before SDL_Quit and destroy it first.
-// Sounds are decoded on the game thread on first use (or at preload) and cached for the player's life.
+// Effects are decoded on the game thread on first use (or at preload) and cached within the sound
+// cache's byte budget; music is streamed from its file, never decoded whole.
 class SdlAudioPlayer final : public AudioPlayer {
 public:
     explicit SdlAudioPlayer(const SdlAudioConfig& config = {});
@@ -71,6 +75,10 @@ private:
     PcmFormat m_format;
     std::optional<SoundCache> m_cache;
     std::optional<Mixer> m_mixer;
+    // The player's own reference to the mixer's music, so a stream is destroyed (its thread joined)
+    // outside the audio lock.
+    std::shared_ptr<MusicStream> m_music;
+    std::unordered_set<std::string> m_badMusic; // logged once, not retried
     std::atomic<std::uint64_t> m_mixedFrames{0};
 };
 
