@@ -63,9 +63,11 @@ def expression(mood, frame=1):
         if frame == 2:
             e.update(mouth="grin_tongue")
     elif mood == "sad":
-        e.update(eyes="open", mouth="frown", brows="sad", blush=0.25)
+        # "Oh no, too short!": a surprised look, then a pout with the eyes turned up to
+        # the hair and a little fret drop; never tears, this is a children's game.
+        e.update(eyes="wide", mouth="o_small", brows="worried", blush=0.55, ears="perk")
         if frame == 2:
-            e["tear"] = True
+            e.update(eyes="up", mouth="pout", blush=0.75, ears="rest", extras=("fret",))
     elif mood == "blow":
         e.update(eyes="squeeze", mouth="o", blush=0.6, ears="flap_l" if frame % 2 else "flap_r",
                  extras=("wind",))
@@ -144,6 +146,8 @@ def _eye(c, pet, x, y, kind, phase, side):
         paint.paint_path(c, paint.WHITE, None, 0)
         paint.ellipse(c, x + 7, y + 9, 3.5, 3.5)
         paint.paint_path(c, paint.WHITE, None, 0)
+    elif kind in ("wide", "up"):
+        _wide_eye(c, pet, x, y, -7 if kind == "up" else 0)
     elif kind == "blink":
         c.move_to(x - 22, y + 2)
         c.curve_to(x - 10, y + 14, x + 10, y + 14, x + 22, y + 2)
@@ -172,8 +176,36 @@ def _eye(c, pet, x, y, kind, phase, side):
         paint.stroke(c, dark, 4.5)
 
 
+def _wide_eye(c, pet, x, y, look):
+    """A wide-open eye: white round the iris, which looks up at the hair when look < 0."""
+    dark = paint.INK
+    rx, ry = (25, 30) if pet["kind"] == "cat" else (24, 29)
+    paint.ellipse(c, x, y, rx, ry)
+    paint.paint_path(c, paint.vgrad(y - ry, y + ry, paint.WHITE, rgb("#eef0f6")), dark, 3.2)
+    iy = y + look
+    if pet["kind"] == "cat":
+        paint.ellipse(c, x, iy + 2, 17, 21)
+        paint.paint_path(c, paint.rgrad(x, iy + 6, 3, 22, (0, paint.lighter(pet["iris"], 0.3)), (1, pet["iris"])),
+                         None, 0)
+        paint.ellipse(c, x, iy + 3, 7, 13)
+        paint.paint_path(c, dark, None, 0)
+    else:
+        paint.ellipse(c, x, iy + 2, 16, 20)
+        paint.paint_path(c, paint.rgrad(x, iy + 8, 2, 21, (0, pet["iris"]), (1, dark)), None, 0)
+    paint.ellipse(c, x - 6, iy - 7, 6.5, 6.5)
+    paint.paint_path(c, paint.WHITE, None, 0)
+    paint.ellipse(c, x + 6, iy + 9, 3, 3)
+    paint.paint_path(c, paint.WHITE, None, 0)
+
+
 def _brows(c, kind, ex, ey):
-    if kind == "sad":
+    if kind == "worried":
+        # Raised high and tilted up in the middle: surprise with a little worry.
+        for s in (-1, 1):
+            c.move_to(s * (ex + 24), ey - 44)
+            c.curve_to(s * (ex + 10), ey - 58, s * (ex - 6), ey - 62, s * (ex - 20), ey - 58)
+            paint.stroke(c, paint.alpha(OUTLINE, 0.85), 5)
+    elif kind == "sad":
         for s in (-1, 1):
             c.move_to(s * (ex + 22), ey - 34)
             c.line_to(s * (ex - 16), ey - 50)
@@ -256,6 +288,25 @@ def _mouth(c, pet, e, top, wid):
         paint.stroke(c, dark, 4)
         c.move_to(-wid * 0.95, top + 32)
         c.curve_to(-wid * 0.6, top + 14, wid * 0.6, top + 14, wid * 0.95, top + 32)
+        paint.stroke(c, dark, 4.5)
+    elif kind == "o_small":
+        c.move_to(0, top - 2)
+        c.line_to(0, top + 10)
+        paint.stroke(c, dark, 4)
+        paint.ellipse(c, 0, top + 24, 9, 11)
+        paint.paint_path(c, rgb("#a8384a"), dark, 3.5)
+        paint.ellipse(c, 0, top + 28, 5, 4)
+        paint.paint_path(c, rgb("#f2839a"), None, 0)
+    elif kind == "pout":
+        # Pursed lips: a short turned-down line over a puffed little lower lip.
+        c.move_to(0, top - 2)
+        c.line_to(0, top + 12)
+        paint.stroke(c, dark, 4)
+        w = max(wid * 0.55, 14)
+        paint.ellipse(c, 0, top + 25, w * 0.8, 8.5)
+        paint.paint_path(c, rgb("#f29aae"), dark, 3)
+        c.move_to(-w, top + 22)
+        c.curve_to(-w * 0.5, top + 13, w * 0.5, top + 13, w, top + 22)
         paint.stroke(c, dark, 4.5)
     elif kind == "o":
         paint.ellipse(c, 0, top + 26, 12, 15)
@@ -342,6 +393,11 @@ def _extras(c, e):
                 sx, sy = 185 * math.cos(a), -100 + 30 * math.sin(a)
                 paint.star_path(c, sx, sy, 16, 7)
                 paint.paint_path(c, rgb("#ffd34d"), OUTLINE, 2.5)
+        elif x == "fret":
+            # The cartoon drop of a small fright, on the temple.
+            paint.drop_path(c, 114, -34, 18, 30)
+            paint.paint_path(c, rgb("#c9ecff", 0.95), rgb("#5aa9d6"), 3)
+            paint.gloss(c, 110, -28, 4, 7, 0.9)
         elif x == "wind":
             off = 16 if e["phase"] == 2 else 0
             for k, yy in enumerate((-60, 10, 80)):
