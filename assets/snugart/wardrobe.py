@@ -469,9 +469,11 @@ def _g_pixel(c, pet):
 
 
 def _g_goggles(c, pet):
-    c.move_to(-146, -6)
-    c.line_to(146, -6)
-    paint.stroke(c, _pal(pet, 2), 14)
+    # The strap runs out from the rims only, so the clear lenses show the eyes, not it.
+    for s in (-1, 1):
+        c.move_to(s * 146, -6)
+        c.line_to(s * 100, -6)
+        paint.stroke(c, _pal(pet, 2), 14)
     _lens_pair(c, _shape_round, _pal(pet, 2), rgb("#bdefff", 0.75), lw=10)
 
 
@@ -760,11 +762,16 @@ def panel(c, w, h, pet, kind, n):
         crossed = n == 0
     elif kind == "dress":
         g_w, g_h = (280, 190) if pet == "dog" else (280, 160)
+        shown = n if n != 1 else 2
+        # The worn picture keeps the dress where the body is; the panel centres it.
+        rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+        dress(cairo.Context(rec), g_w, g_h, pet, shown)
+        x0, y0, dw, dh = rec.ink_extents()
         c.save()
-        k = min((w - 16) / g_w, (h - 16) / g_h) * 1.15
-        c.translate(cx - g_w * k / 2, cy - g_h * k / 2 + 4)
+        k = min((w - 18) / dw, (h - 22) / dh)
+        c.translate(cx - (x0 + dw / 2) * k, cy + 3 - (y0 + dh / 2) * k)
         c.scale(k, k)
-        dress(c, g_w, g_h, pet, n if n != 1 else 2)
+        dress(c, g_w, g_h, pet, shown)
         c.restore()
         crossed = n == 1
     elif kind == "background":
