@@ -194,7 +194,7 @@ def _curly(c, w, h, col, tight=False):
     length = h - 4
     turns = length / pitch
     steps = int(turns * 48)
-    light, dark = paint.lighter(col, 0.32), paint.darker(col, 0.32)
+    light, dark = paint.lighter(col, 0.24), paint.darker(col, 0.32)
     c.push_group()
 
     def point(i):
@@ -215,7 +215,7 @@ def _curly(c, w, h, col, tight=False):
             c.move_to(x, y)
             c.line_to(x2, y2)
             if front:
-                tone = paint.mix(col, light, min(1.0, t * 1.3) ** 1.5)
+                tone = paint.mix(col, light, min(1.0, t * 1.15) ** 1.6)
             else:
                 tone = paint.mix(dark, col, min(1.0, t * 1.2) ** 1.5)
             paint.stroke(c, tone, r)
