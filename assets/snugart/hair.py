@@ -201,7 +201,7 @@ def _curly(c, w, h, col, tight=False):
         t = i / steps
         a = 2 * math.pi * turns * t
         taper = min(1.0, t * 14) * (1 - 0.35 * t)
-        x = 7.5 * math.sin(a) * taper
+        x = 7.0 * math.sin(a) * taper
         y = -(length * t) + 5.5 * math.cos(a) * taper - 5.5
         return t, a, x, max(-length, min(-1.0, y))
 
@@ -211,7 +211,7 @@ def _curly(c, w, h, col, tight=False):
             _, _, x2, y2 = point(i + 1)
             if (math.cos(a) > 0) != front:
                 continue
-            r = 8.5 - 4.5 * t
+            r = 10.5 - 5.0 * t
             c.move_to(x, y)
             c.line_to(x2, y2)
             if front:
