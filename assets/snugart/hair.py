@@ -127,7 +127,7 @@ def _edges(length, root_hw, full_hw, lean, wave=None, n=40):
 def _fade(length, solid=0.7, body=0.95):
     """The lock's opacity along its length: nearly solid, then thinning to a light tip."""
     return paint.vgrad(0, -length, (0, (0, 0, 0, body * 0.7)), (0.04, (0, 0, 0, body)), (solid, (0, 0, 0, body)),
-                       (0.9, (0, 0, 0, body * 0.6)), (1, (0, 0, 0, body * 0.15)))
+                       (0.9, (0, 0, 0, body * 0.7)), (1, (0, 0, 0, body * 0.3)))
 
 
 def soft_lock(c, length, col, root_hw=8.5, full_hw=11.5, lean=3.5, wave=None, shine=True):
@@ -135,7 +135,7 @@ def soft_lock(c, length, col, root_hw=8.5, full_hw=11.5, lean=3.5, wave=None, sh
     show each other through their light tips."""
     centre, left, right = _edges(length, root_hw, full_hw, lean, wave)
     outline = left + right[::-1]
-    light, dark = paint.lighter(col, 0.26), paint.darker(col, 0.2)
+    light, dark = paint.lighter(col, 0.2), paint.darker(col, 0.2)
     c.push_group()
     paint.smooth(c, outline, tension=0.5)
     c.clip_preserve()
