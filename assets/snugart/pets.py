@@ -716,8 +716,9 @@ def _cream_foam(c, pet, hx, hy, s, tint, n):
     _cream_area(c, pet, hx, hy, s)
     c.clip()
     # The film: the cream's own colour, light enough to see the fur under it.
-    paint.set_src(c, paint.rgrad(hx - 40 * s, hy - 60 * s, 10, 260 * s, (0, paint.alpha(paint.lighter(tint, 0.75), 0.34)),
-                                 (1, paint.alpha(paint.lighter(tint, 0.45), 0.4))))
+    film = paint.rgrad(hx - 40 * s, hy - 60 * s, 10, 260 * s, (0, paint.alpha(paint.lighter(tint, 0.75), 0.34)),
+                       (1, paint.alpha(paint.lighter(tint, 0.45), 0.4)))
+    paint.set_src(c, film)
     c.paint()
     # Wiped thin over the eyes and the mouth.
     c.set_operator(cairo.OPERATOR_DEST_OUT)
