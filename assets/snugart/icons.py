@@ -234,9 +234,18 @@ def _paw_print(c, x, y, s, col):
 # Bath tool buttons
 
 
+# A picked bath tool slides 25 outward, past the screen's edge by 23 of its 110 units:
+# so the button is drawn on the inner 86 of its picture (the side towards the middle
+# of the screen) and stays whole on screen when picked.
+_BATH_BUTTON_W, _BATH_BUTTON_H = 86, 100
+_BATH_LEFT_COLUMN = ("shower", "shampoo", "towel")
+
+
 def bath_tool(c, w, h, tool):
-    cx, cy, r = _base(c, w, h, "bath")
-    s = r * 0.9
+    left = 0 if tool not in _BATH_LEFT_COLUMN else w - _BATH_BUTTON_W
+    c.translate(left, (h - _BATH_BUTTON_H) / 2)
+    cx, cy, _ = _base(c, _BATH_BUTTON_W, _BATH_BUTTON_H, "bath")
+    s = 32.0
     if tool == "shower":
         c.move_to(cx + s * 0.7, cy + s * 0.2)
         c.line_to(cx + s * 0.7, cy - s * 0.55)

@@ -7,6 +7,9 @@ front screens.  Pictures that belong together (face, body, paws; pet and its mas
 are cut from one composition in design coordinates, so they always line up.
 """
 import math
+import random
+
+import cairo
 
 from . import hair, paint
 from .paint import OUTLINE, Scene, rgb
@@ -63,9 +66,11 @@ def expression(mood, frame=1):
         if frame == 2:
             e.update(mouth="grin_tongue")
     elif mood == "sad":
-        e.update(eyes="open", mouth="frown", brows="sad", blush=0.25)
+        # "Oh no, too short!": a surprised look, then a pout with the eyes turned up to
+        # the hair and a little fret drop; never tears, this is a children's game.
+        e.update(eyes="wide", mouth="o_small", brows="worried", blush=0.55, ears="perk")
         if frame == 2:
-            e["tear"] = True
+            e.update(eyes="up", mouth="pout", blush=0.75, ears="rest", extras=("fret",))
     elif mood == "blow":
         e.update(eyes="squeeze", mouth="o", blush=0.6, ears="flap_l" if frame % 2 else "flap_r",
                  extras=("wind",))
@@ -144,6 +149,8 @@ def _eye(c, pet, x, y, kind, phase, side):
         paint.paint_path(c, paint.WHITE, None, 0)
         paint.ellipse(c, x + 7, y + 9, 3.5, 3.5)
         paint.paint_path(c, paint.WHITE, None, 0)
+    elif kind in ("wide", "up"):
+        _wide_eye(c, pet, x, y, -7 if kind == "up" else 0)
     elif kind == "blink":
         c.move_to(x - 22, y + 2)
         c.curve_to(x - 10, y + 14, x + 10, y + 14, x + 22, y + 2)
@@ -172,8 +179,36 @@ def _eye(c, pet, x, y, kind, phase, side):
         paint.stroke(c, dark, 4.5)
 
 
+def _wide_eye(c, pet, x, y, look):
+    """A wide-open eye: white round the iris, which looks up at the hair when look < 0."""
+    dark = paint.INK
+    rx, ry = (25, 30) if pet["kind"] == "cat" else (24, 29)
+    paint.ellipse(c, x, y, rx, ry)
+    paint.paint_path(c, paint.vgrad(y - ry, y + ry, paint.WHITE, rgb("#eef0f6")), dark, 3.2)
+    iy = y + look
+    if pet["kind"] == "cat":
+        paint.ellipse(c, x, iy + 2, 17, 21)
+        paint.paint_path(c, paint.rgrad(x, iy + 6, 3, 22, (0, paint.lighter(pet["iris"], 0.3)), (1, pet["iris"])),
+                         None, 0)
+        paint.ellipse(c, x, iy + 3, 7, 13)
+        paint.paint_path(c, dark, None, 0)
+    else:
+        paint.ellipse(c, x, iy + 2, 16, 20)
+        paint.paint_path(c, paint.rgrad(x, iy + 8, 2, 21, (0, pet["iris"]), (1, dark)), None, 0)
+    paint.ellipse(c, x - 6, iy - 7, 6.5, 6.5)
+    paint.paint_path(c, paint.WHITE, None, 0)
+    paint.ellipse(c, x + 6, iy + 9, 3, 3)
+    paint.paint_path(c, paint.WHITE, None, 0)
+
+
 def _brows(c, kind, ex, ey):
-    if kind == "sad":
+    if kind == "worried":
+        # Raised high and tilted up in the middle: surprise with a little worry.
+        for s in (-1, 1):
+            c.move_to(s * (ex + 24), ey - 44)
+            c.curve_to(s * (ex + 10), ey - 58, s * (ex - 6), ey - 62, s * (ex - 20), ey - 58)
+            paint.stroke(c, paint.alpha(OUTLINE, 0.85), 5)
+    elif kind == "sad":
         for s in (-1, 1):
             c.move_to(s * (ex + 22), ey - 34)
             c.line_to(s * (ex - 16), ey - 50)
@@ -256,6 +291,25 @@ def _mouth(c, pet, e, top, wid):
         paint.stroke(c, dark, 4)
         c.move_to(-wid * 0.95, top + 32)
         c.curve_to(-wid * 0.6, top + 14, wid * 0.6, top + 14, wid * 0.95, top + 32)
+        paint.stroke(c, dark, 4.5)
+    elif kind == "o_small":
+        c.move_to(0, top - 2)
+        c.line_to(0, top + 10)
+        paint.stroke(c, dark, 4)
+        paint.ellipse(c, 0, top + 24, 9, 11)
+        paint.paint_path(c, rgb("#a8384a"), dark, 3.5)
+        paint.ellipse(c, 0, top + 28, 5, 4)
+        paint.paint_path(c, rgb("#f2839a"), None, 0)
+    elif kind == "pout":
+        # Pursed lips: a short turned-down line over a puffed little lower lip.
+        c.move_to(0, top - 2)
+        c.line_to(0, top + 12)
+        paint.stroke(c, dark, 4)
+        w = max(wid * 0.55, 14)
+        paint.ellipse(c, 0, top + 25, w * 0.8, 8.5)
+        paint.paint_path(c, rgb("#f29aae"), dark, 3)
+        c.move_to(-w, top + 22)
+        c.curve_to(-w * 0.5, top + 13, w * 0.5, top + 13, w, top + 22)
         paint.stroke(c, dark, 4.5)
     elif kind == "o":
         paint.ellipse(c, 0, top + 26, 12, 15)
@@ -342,6 +396,11 @@ def _extras(c, e):
                 sx, sy = 185 * math.cos(a), -100 + 30 * math.sin(a)
                 paint.star_path(c, sx, sy, 16, 7)
                 paint.paint_path(c, rgb("#ffd34d"), OUTLINE, 2.5)
+        elif x == "fret":
+            # The cartoon drop of a small fright, on the temple.
+            paint.drop_path(c, 114, -34, 18, 30)
+            paint.paint_path(c, rgb("#c9ecff", 0.95), rgb("#5aa9d6"), 3)
+            paint.gloss(c, 110, -28, 4, 7, 0.9)
         elif x == "wind":
             off = 16 if e["phase"] == 2 else 0
             for k, yy in enumerate((-60, 10, 80)):
@@ -608,6 +667,115 @@ def bath_paws(c, w, h):
             paint.bubble(c, x - 20 + k * 20, h * 0.2 - (k % 2) * 6, 5 + k % 2 * 2)
 
 
+# The dirt of masks 3 and 4, in head units (x, y, radius) from the head's centre.
+_SPOTS = {
+    3: ((-105, -35, 28), (95, 70, 24), (-40, 150, 20), (140, -40, 16), (-150, 70, 14), (40, 190, 22)),
+    4: ((110, -20, 24), (-90, 100, 22), (-135, -80, 15), (120, 150, 20), (-70, 196, 18), (150, 60, 12)),
+}
+
+
+def _cream_area(c, pet, hx, hy, s):
+    c.save()
+    c.translate(hx, hy)
+    c.scale(s, s)
+    _head_shape(c, pet)
+    c.restore()
+    _chest_path(c, hx, hy, s)
+
+
+def _foam_bubble(c, x, y, r, tint, a):
+    """One bubble of the lather: a see-through disc, a bright rim and a shine."""
+    paint.ellipse(c, x, y, r)
+    paint.set_src(c, paint.rgrad(x - r * 0.25, y - r * 0.25, r * 0.1, r, (0, paint.alpha(paint.WHITE, 0.16 * a)),
+                                 (0.75, paint.alpha(paint.lighter(tint, 0.45), 0.34 * a)),
+                                 (1, paint.alpha(paint.lighter(tint, 0.7), 0.7 * a))))
+    c.fill()
+    paint.ellipse(c, x, y, r)
+    paint.stroke(c, paint.alpha(paint.WHITE, 0.75 * a), max(1.0, r * 0.09))
+    paint.ellipse(c, x - r * 0.38, y - r * 0.4, r * 0.24, r * 0.16)
+    paint.set_src(c, paint.alpha(paint.WHITE, 0.9 * a))
+    c.fill()
+
+
+def _cream_foam(c, pet, hx, hy, s, tint, n):
+    """A cream rubbed into the fur: a thin tinted lather with bubbles, thicker on the
+    crown, cheeks and chest and thin over the eyes and the mouth, so the pet's face
+    still shows through it."""
+    rng = random.Random(1000 * n + (1 if pet["kind"] == "dog" else 2))
+    # Places the lather keeps clear of, in head units: the eyes and the mouth.
+    clear = [(-64, 20, 40, 42), (64, 20, 40, 42), (0, 92, 58, 40)]
+
+    def thinness(x, y):
+        k = 0.0
+        for (cx, cy, rx, ry) in clear:
+            d = ((x - hx - cx * s) / (rx * s)) ** 2 + ((y - hy - cy * s) / (ry * s)) ** 2
+            k = max(k, 1.0 - min(1.0, d) ** 2)
+        return k
+
+    c.save()
+    _cream_area(c, pet, hx, hy, s)
+    c.clip()
+    # The film: the cream's own colour, light enough to see the fur under it.
+    film = paint.rgrad(hx - 40 * s, hy - 60 * s, 10, 260 * s, (0, paint.alpha(paint.lighter(tint, 0.75), 0.34)),
+                       (1, paint.alpha(paint.lighter(tint, 0.45), 0.4)))
+    paint.set_src(c, film)
+    c.paint()
+    # Wiped thin over the eyes and the mouth.
+    c.set_operator(cairo.OPERATOR_DEST_OUT)
+    for (cx, cy, rx, ry) in clear:
+        c.save()
+        c.translate(hx + cx * s, hy + cy * s)
+        c.scale(rx * s, ry * s)
+        c.arc(0, 0, 1, 0, paint.TAU)
+        c.set_source(paint.rgrad(0, 0, 0, 1, (0, (0, 0, 0, 0.8)), (0.7, (0, 0, 0, 0.6)), (1, (0, 0, 0, 0))))
+        c.fill()
+        c.restore()
+    c.set_operator(cairo.OPERATOR_OVER)
+    # Soft clouds of lather, which thin out round the eyes and mouth.
+    for _ in range(46):
+        x = hx + rng.uniform(-200, 200) * s
+        y = hy + rng.uniform(-180, 330) * s
+        a = 1.0 - thinness(x, y)
+        if a < 0.15:
+            continue
+        r = rng.uniform(22, 40) * s
+        paint.ellipse(c, x, y, r, r * 0.8)
+        paint.set_src(c, paint.rgrad(x, y, 0, r, (0, paint.alpha(paint.WHITE, 0.3 * a)),
+                                     (1, paint.alpha(paint.WHITE, 0.0))))
+        c.fill()
+    # The bubbles: many small ones, a few big ones.
+    for _ in range(230):
+        x = hx + rng.uniform(-200, 200) * s
+        y = hy + rng.uniform(-180, 330) * s
+        a = 1.0 - thinness(x, y)
+        if rng.random() > a:
+            continue
+        r = rng.choice((4, 5, 6, 7, 8, 9, 11, 14, 18)) * s
+        _foam_bubble(c, x, y, r, tint, 0.55 + 0.45 * a)
+    # The dirt this cream washes off lies over the cream: a ring of bubbles round each
+    # spot makes it read as lifted by the lather.
+    for (dx, dy, r) in _SPOTS[n + 2]:
+        for k in range(9):
+            a = k * paint.TAU / 9 + dx
+            x = hx + (dx + r * 1.3 * math.cos(a)) * s
+            y = hy + (dy + r * 1.1 * math.sin(a)) * s
+            _foam_bubble(c, x, y, rng.uniform(4, 7) * s, tint, 0.95)
+    c.restore()
+    # Froth along the edge of the fur: the lather spills a little over the outline.
+    c.save()
+    c.translate(hx, hy)
+    c.scale(s, s)
+    _head_shape(c, pet)
+    c.restore()
+    flat = c.copy_path_flat()
+    c.new_path()
+    pts = [(p[0], p[1]) for kind, p in flat if kind != 3 and len(p) == 2]
+    for i in range(0, len(pts), 3):
+        x, y = pts[i]
+        r = rng.uniform(7, 13) * s
+        _foam_bubble(c, x, y, r, tint, 0.8)
+
+
 def bath_mask(c, w, h, pet_name, n):
     """Cream pictures (1 and 2) and the dirt that each cream washes away (3 and 4)."""
     pet = PETS[pet_name]
@@ -616,45 +784,15 @@ def bath_mask(c, w, h, pet_name, n):
     hy = Scene.y(hy)
     s = BATH_S
     if n in (1, 2):
-        cream = rgb("#ffc3d8") if n == 1 else rgb("#bdf0d2")
-        # The cream covers head and chest, in the head's own outline.
-        c.save()
-        c.translate(hx, hy)
-        c.scale(s, s)
-        _head_shape(c, pet)
-        c.restore()
-        _chest_path(c, hx, hy, s)
-        paint.set_src(c, paint.rgrad(hx - 40, hy - 40, 20, 260, (0, paint.lighter(cream, 0.5)), (1, cream)))
-        c.fill()
-        c.save()
-        c.translate(hx, hy)
-        c.scale(s, s)
-        _head_shape(c, pet)
-        c.restore()
-        _chest_path(c, hx, hy, s)
-        c.clip()
-        for i in range(14):
-            a = i * 2.4
-            r = 40 + (i * 37) % 110
-            x, y = hx + r * math.cos(a), hy + 20 + r * 0.8 * math.sin(a)
-            c.arc(x, y, 16, a, a + 3.6)
-            paint.stroke(c, paint.alpha(paint.WHITE, 0.75), 5)
-        for i in range(10):
-            a = i * 1.9 + 0.5
-            r = 60 + (i * 53) % 100
-            paint.ellipse(c, hx + r * math.cos(a), hy + 30 + r * 0.7 * math.sin(a), 7, 7)
-            paint.set_src(c, paint.alpha(paint.darker(cream, 0.12), 0.6))
-            c.fill()
-        c.reset_clip()
+        _cream_foam(c, pet, hx, hy, s, rgb("#ff9cc2") if n == 1 else rgb("#7fe0b0"), n)
         return
     if n == 3:
         # Mud splashes, washed off by the pink cream.
-        spots = ((-105, -35, 28), (95, 70, 24), (-40, 150, 20), (140, -40, 16), (-150, 70, 14), (40, 190, 22))
         col = rgb("#8a5a35", 0.88)
     else:
         # Berry-juice splats, washed off by the mint cream.
-        spots = ((110, -20, 24), (-90, 100, 22), (-135, -80, 15), (120, 150, 20), (-70, 196, 18), (150, 60, 12))
         col = rgb("#9a4f9e", 0.82)
+    spots = _SPOTS[n]
     for (dx, dy, r) in spots:
         x, y = hx + dx * s, hy + dy * s
         pts = []

@@ -238,11 +238,11 @@ def _dressup(pet):
               ("ClipArt_delete.png", 585, 710, {}), ("ClipArt_rotateleft.png", 455, 710, {}),
               ("ClipArt_rotateright.png", 705, 710, {}), ("dog_sunglass_character_ipad3.png", 512, 350, {}),
               ("dog_toy0_character_ipad.png", 770, 75, {}), ("dog_scaf0_character_ipad.png", 511, 144, {}),
-              ("dog_shoes0_character_ipad.png", 510, 51, {}), ("dog_hairband4_character_ipad.png", 512, 560, {})]
+              ("dog_shoes0_character_ipad.png", 510, 51, {}), ("dog_hairband4_character_ipad.png", 512, 400, {})]
     else:
         s += [("dress_character_ipad6.png", 507, 80, {}), ("sunglass4_character_ipad.png", 512, 340, {}),
               ("toy0_character_ipad.png", 770, 75, {}), ("scaf0_character_ipad.png", 460, 100, {}),
-              ("shoes0_character_ipad.png", 516, 43, {}), ("hairband2_character_ipad.png", 512, 560, {"rot": -8})]
+              ("shoes0_character_ipad.png", 516, 43, {}), ("hairband2_character_ipad.png", 512, 400, {"rot": -6})]
     return s
 
 

@@ -66,7 +66,7 @@ SIZES = {
     "cat_body_dressup": (520, 540),
     "clipart_strip": (340, 84),
     "clipart_button": (64, 64),
-    "hat": (240, 200),
+    "hat": (300, 360),
     "sunglasses": (300, 120),
     "dog_dress": (280, 190),
     "cat_dress": (280, 160),

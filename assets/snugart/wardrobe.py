@@ -7,6 +7,8 @@ the item off.  The scarf and shoes slots have no items and stay empty.
 """
 import math
 
+import cairo
+
 from . import paint, pets
 from .paint import OUTLINE, WHITE, rgb
 
@@ -96,7 +98,7 @@ def _h_bow(c, pet):
     for s in (-1, 1):
         paint.smooth(c, [(0, -40), (s * 90, -100), (s * 100, -20), (s * 80, 10)], tension=0.8)
         paint.paint_path(c, paint.body_fill(col, -100, 10), OUTLINE, 4)
-        paint.smooth(c, [(s * 10, -30), (s * 40, 30), (s * 20, 40)], tension=0.5)
+        paint.smooth(c, [(s * 10, -30), (s * 44, 8), (s * 26, 16)], tension=0.5)
         paint.paint_path(c, paint.darker(col, 0.1), OUTLINE, 3.5)
     paint.ellipse(c, 0, -36, 24, 28)
     paint.paint_path(c, paint.lighter(col, 0.2), OUTLINE, 4)
@@ -301,8 +303,41 @@ _HATS = [_h_party, _h_top, _h_crown, _h_cap, _h_bow, _h_flowers, _h_witch, _h_co
          _h_chef, _h_pirate, _h_tiara, _h_bunny, _h_santa, _h_propeller, _h_beret, _h_grad, _h_viking]
 
 
+# A hat is stamped at design (512, 400), the middle of the face, and worn where it lands:
+# so its picture is composed around that point, with the brim's middle just above the
+# eyes (the dog's eyes reach up to 377, the cat's, 10 lower in dress-up, to 367) and
+# the crown up on the head, in front of the hair.  The lower half of the picture is
+# left empty.
+_HAT_STAMP_Y = 400
+_HAT_BRIM_Y = {"dog": 410, "cat": 403}
+_EYE_TOP_Y = {"dog": 377, "cat": 367}
+_HAT_MAX_SCALE = 1.45
+
+
+def _hat_extents(n, pet):
+    """The hat's ink box at scale 1, around its brim's middle: (left, top, right, bottom)."""
+    rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+    rc = cairo.Context(rec)
+    _HATS[(n - 1) % len(_HATS)](rc, pet)
+    x, y, w, h = rec.ink_extents()
+    return x, y, x + w, y + h
+
+
 def hat(c, w, h, pet, n):
-    draw_hat(c, w / 2, h * 0.86, w * 0.8, n, pet)
+    who = "dog" if pet == "dog" else "cat"
+    brim = h / 2 + _HAT_STAMP_Y - _HAT_BRIM_Y[who]
+    left, top, right, bottom = _hat_extents(n, pet)
+    half = max(-left, right)
+    # As big as fits: inside the picture, and nothing below the brim down on the eyes.
+    above_eyes = _HAT_BRIM_Y[who] - _EYE_TOP_Y[who] - 3
+    u = min(_HAT_MAX_SCALE, (w / 2 - 6) / half, (brim - 6) / -top, above_eyes / max(bottom, 1.0))
+    # A soft shadow on the forehead under the brim seats the hat on the head.
+    paint.soft_shadow(c, w / 2, brim + 8 * u, half * u * 0.8, 12 * u, 0.2)
+    c.save()
+    c.translate(w / 2, brim)
+    c.scale(u, u)
+    _HATS[(n - 1) % len(_HATS)](c, pet)
+    c.restore()
 
 
 # --------------------------------------------------------------------------------------
@@ -434,9 +469,11 @@ def _g_pixel(c, pet):
 
 
 def _g_goggles(c, pet):
-    c.move_to(-146, -6)
-    c.line_to(146, -6)
-    paint.stroke(c, _pal(pet, 2), 14)
+    # The strap runs out from the rims only, so the clear lenses show the eyes, not it.
+    for s in (-1, 1):
+        c.move_to(s * 146, -6)
+        c.line_to(s * 100, -6)
+        paint.stroke(c, _pal(pet, 2), 14)
     _lens_pair(c, _shape_round, _pal(pet, 2), rgb("#bdefff", 0.75), lw=10)
 
 
@@ -511,11 +548,25 @@ _DRESSES = [
 ]
 
 
+# Where a dress goes on each pet, in its picture's pixels.  The pets' bodies hang from
+# a neck point under the chin; the arms run from the shoulders (84 beside and 22 under
+# the neck point) down to the paws (130 beside, 108 under), and the feet start 140
+# under it.  A dress is drawn over the paws, so it keeps inside the arms' inner edges
+# (62 wide at the shoulder, 84 at 52 under the neck point, 100 from 80 down to the
+# paws' bottom at 134) and flares only below the paws, just above the feet.  The dog's
+# neck point is at design (512, 205) and its picture (at (512, 96)) starts at 191; the
+# cat's neck point is at (512, 193) in dress-up, its picture (at (507, 80)) starts at
+# 160, under the chest ruff, and lies 5 left of the neck point.
+_NECK_POINT = {"dog": (140, -14), "cat": (145, -33)}
+
+
 def _dress_geometry(pet, w, h):
-    # Neckline y, shoulder y, waist y, hem y and half widths, in picture pixels.
-    if pet == "dog":
-        return dict(neck=8, shoulder=20, waist=70, hem=h - 30, nw=46, sw=96, ww=108, hw=132)
-    return dict(neck=6, shoulder=14, waist=58, hem=h - 32, nw=58, sw=92, ww=104, hw=128)
+    """Neckline, shoulder, waist, hip and hem heights with their half widths, in picture
+    pixels: the body's measures below the neck point, moved into the picture."""
+    cx, top = _NECK_POINT["dog" if pet == "dog" else "cat"]
+    neck = 16 if pet == "dog" else 45
+    return dict(cx=cx, neck=neck + top, nw=40 if pet == "dog" else 50, shoulder=max(neck + 6, 24) + top,
+                sw=70 if pet == "dog" else 80, waist=80 + top, ww=96, hip=120 + top, pw=100, hem=138 + top, hw=118)
 
 
 def dress(c, w, h, pet, n):
@@ -525,40 +576,43 @@ def dress(c, w, h, pet, n):
     if isinstance(col, int):
         col = _pal(pet, col)
     g = _dress_geometry(pet, w, h)
-    cx = w / 2
-    _dress_shape(c, cx, g, shape)
+    _dress_shape(c, g, shape)
     paint.paint_path(c, paint.body_fill(col, g["neck"], g["hem"]), OUTLINE, 4)
     c.save()
-    _dress_shape(c, cx, g, shape)
+    _dress_shape(c, g, shape)
     c.clip()
     _pattern(c, w, h, pattern, trim, col)
     c.restore()
-    _dress_trim(c, cx, g, shape, trim, col)
+    _dress_trim(c, g, shape, trim, col)
 
 
-def _dress_shape(c, cx, g, shape):
-    n, s, wst, hem = g["neck"], g["shoulder"], g["waist"], g["hem"]
-    nw, sw, ww, hw = g["nw"], g["sw"], g["ww"], g["hw"]
+def _dress_shape(c, g, shape):
+    cx, n, s, wst, hip, hem = g["cx"], g["neck"], g["shoulder"], g["waist"], g["hip"], g["hem"]
+    nw, sw, ww, pw, hw = g["nw"], g["sw"], g["ww"], g["pw"], g["hw"]
     if shape == "tutu":
-        pts = [(cx - nw, n), (cx + nw, n), (cx + sw, s), (cx + ww * 0.9, wst)]
-        for k in range(9):
-            t = k / 8.0
-            x = cx + hw * 1.08 - 2 * hw * 1.08 * t
-            pts.append((x, hem + (8 if k % 2 else -6)))
-        pts += [(cx - ww * 0.9, wst), (cx - sw, s)]
+        # A fitted top and a frilled skirt that fans out under the paws.
+        pts = [(cx - nw, n), (cx, n + 8), (cx + nw, n), (cx + sw, s), (cx + ww * 0.9, wst), (cx + pw, hip)]
+        for k in range(11):
+            t = k / 10.0
+            x = cx + hw * 1.04 - 2 * hw * 1.04 * t
+            pts.append((x, hem + (5 if k % 2 else -5)))
+        pts += [(cx - pw, hip), (cx - ww * 0.9, wst), (cx - sw, s)]
         paint.smooth(c, pts, tension=0.5)
     elif shape == "shirt":
-        paint.smooth(c, [(cx - nw, n), (cx + nw, n), (cx + sw + 22, s + 8), (cx + sw + 30, s + 44), (cx + ww, s + 50),
-                         (cx + ww + 6, hem - 10), (cx, hem), (cx - ww - 6, hem - 10), (cx - ww, s + 50),
-                         (cx - sw - 30, s + 44), (cx - sw - 22, s + 8)], tension=0.35)
+        # A T-shirt: short sleeves over the tops of the arms, hem above the feet.
+        paint.smooth(c, [(cx - nw, n), (cx, n + 10), (cx + nw, n), (cx + sw + 8, s - 2), (cx + sw + 34, s + 24),
+                         (cx + sw + 22, s + 44), (cx + ww - 6, s + 40), (cx + pw, hip), (cx + pw + 4, hem - 6),
+                         (cx, hem + 2), (cx - pw - 4, hem - 6), (cx - pw, hip), (cx - ww + 6, s + 40),
+                         (cx - sw - 22, s + 44), (cx - sw - 34, s + 24), (cx - sw - 8, s - 2)], tension=0.35)
     elif shape == "overall":
-        paint.smooth(c, [(cx - 50, n + 26), (cx + 50, n + 26), (cx + 56, wst), (cx + ww + 10, wst + 8),
-                         (cx + hw * 0.95, hem), (cx, hem + 4), (cx - hw * 0.95, hem), (cx - ww - 10, wst + 8),
-                         (cx - 56, wst)], tension=0.3)
+        # Dungarees: a bib on the chest, straps over the shoulders (drawn as trim).
+        paint.smooth(c, [(cx - 44, n + 24), (cx + 44, n + 24), (cx + 48, wst - 8), (cx + ww - 4, wst),
+                         (cx + pw, hip), (cx + hw * 0.95, hem), (cx, hem + 3), (cx - hw * 0.95, hem),
+                         (cx - pw, hip), (cx - ww + 4, wst), (cx - 48, wst - 8)], tension=0.3)
     else:  # aline and sailor
-        paint.smooth(c, [(cx - nw, n), (cx, n + 14), (cx + nw, n), (cx + sw, s), (cx + ww * 0.86, wst),
-                         (cx + hw, hem), (cx, hem + 8), (cx - hw, hem), (cx - ww * 0.86, wst), (cx - sw, s)],
-                     tension=0.45)
+        paint.smooth(c, [(cx - nw, n), (cx, n + 6), (cx + nw, n), (cx + sw, s), (cx + ww * 0.92, wst),
+                         (cx + pw, hip), (cx + hw, hem), (cx, hem + 6), (cx - hw, hem), (cx - pw, hip),
+                         (cx - ww * 0.92, wst), (cx - sw, s)], tension=0.45)
 
 
 def _pattern(c, w, h, pattern, trim, col):
@@ -595,7 +649,8 @@ def _pattern(c, w, h, pattern, trim, col):
                 c.fill()
 
 
-def _dress_trim(c, cx, g, shape, trim, col):
+def _dress_trim(c, g, shape, trim, col):
+    cx = g["cx"]
     if shape == "overall":
         for s in (-1, 1):
             c.move_to(cx + s * 40, g["neck"] + 28)
@@ -707,11 +762,16 @@ def panel(c, w, h, pet, kind, n):
         crossed = n == 0
     elif kind == "dress":
         g_w, g_h = (280, 190) if pet == "dog" else (280, 160)
+        shown = n if n != 1 else 2
+        # The worn picture keeps the dress where the body is; the panel centres it.
+        rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+        dress(cairo.Context(rec), g_w, g_h, pet, shown)
+        x0, y0, dw, dh = rec.ink_extents()
         c.save()
-        k = min((w - 16) / g_w, (h - 16) / g_h) * 1.15
-        c.translate(cx - g_w * k / 2, cy - g_h * k / 2 + 4)
+        k = min((w - 18) / dw, (h - 22) / dh)
+        c.translate(cx - (x0 + dw / 2) * k, cy + 3 - (y0 + dh / 2) * k)
         c.scale(k, k)
-        dress(c, g_w, g_h, pet, n if n != 1 else 2)
+        dress(c, g_w, g_h, pet, shown)
         c.restore()
         crossed = n == 1
     elif kind == "background":
