@@ -21,6 +21,7 @@ void usage(std::FILE* to) {
         "  --frames N          quit after N frames\n"
         "  --screenshot FILE   with --frames, save the last frame as a PNG\n"
         "  --settings FILE     settings file (default: the user's folder for plomex/snugtail)\n"
+        "  --photos DIR        where photos go (default: Snugtail/ in the user's pictures folder)\n"
         "  --gl auto|es|desktop  GL context: ES 2 with a desktop GL fallback (default), or only one\n"
         "  --help              this text\n"
         "Mouse: one finger. Escape, Backspace: back. %s\n"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--settings" && hasValue) {
             options.settingsFile = argv[++i];
+        } else if (arg == "--photos" && hasValue) {
+            options.photoFolder = argv[++i];
         } else {
             std::fprintf(stderr, "snugtail: %s: unknown option or missing value\n", arg.c_str());
             usage(stderr);

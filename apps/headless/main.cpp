@@ -35,7 +35,7 @@ void usage(std::FILE* to) {
                  "Plays TOUR (a file of taps, drags, waits and shots in design units) and writes each shot\n"
                  "as a PNG.\n"
                  "  --assets DIR      pictures and sounds (default: $SNUGTAIL_ASSETS, else %s)\n"
-                 "  --out DIR         where the shots go, created if missing (default: shots)\n"
+                 "  --out DIR         where the shots and photos go, created if missing (default: shots)\n"
                  "  --size WxH        window size in pixels (default: 1024x768)\n"
                  "  --null-renderer   draw nothing: the tour runs, the shots are skipped\n"
                  "  --check           only read the tour and report its errors\n"
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
                      assets.c_str());
     }
     snug::HeadlessHost host(options.size.width, options.size.height, assets,
-                            options.nullRenderer ? snug::HeadlessGraphics::Null
-                                                 : snug::HeadlessGraphics::Egl);
+                            options.nullRenderer ? snug::HeadlessGraphics::Null : snug::HeadlessGraphics::Egl,
+                            options.out);
     if (!host.fallbackReason().empty()) {
         std::fprintf(
             stderr,
