@@ -83,6 +83,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesktopWindow,
                              return name;
                          });
 
+TEST(DesktopStart, SaysItsVersionAndRefusesAFolderWithoutPictures) {
+    const ChildResult version = runChild({SNUG_DESKTOP_GAME, "--version"}, {}, 30s);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("snugtail ") + SNUG_PROJECT_VERSION + "\n");
+
+    const fs::path empty = fs::temp_directory_path() / ("snug_no_pictures_" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    const ChildResult refused = runChild({SNUG_DESKTOP_GAME, "--assets", empty.string(), "--frames", "1"},
+                                         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, 30s);
+    fs::remove_all(empty);
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("no pictures in " + empty.string()), std::string::npos) << refused.output;
+}
+
 TEST(DesktopWithoutDisplay, SaysSoAndPointsToTheHeadlessRunner) {
     const ChildResult result =
         runChild({SNUG_DESKTOP_GAME, "--frames", "1"},

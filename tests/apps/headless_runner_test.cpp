@@ -254,6 +254,32 @@ TEST_F(HeadlessRunner, PhotosLandInTheOutputFolderUnderNewNamesAtTheWindowsSize)
     EXPECT_FALSE(fs::exists(m_out / "shots" / "photo-5.png"));
 }
 
+TEST_F(HeadlessRunner, SaysItsVersion) {
+    const ChildResult result = runChild({SNUG_HEADLESS_RUNNER, "--version"}, {}, 30s);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, std::string("snugtail_headless ") + SNUG_PROJECT_VERSION + "\n");
+}
+
+TEST_F(HeadlessRunner, AFolderWithoutPicturesIsNamedAndRefusedAtStart) {
+    const fs::path empty = m_out / "empty";
+    fs::create_directories(empty);
+    const fs::path tour = fs::path(SNUG_TOURS_DIR) / "front.tour";
+    for (const fs::path& folder : {empty, m_out / "nowhere"}) {
+        const ChildResult result = runChild({SNUG_HEADLESS_RUNNER, "--assets", folder.string(), "--out",
+                                             (m_out / "shots").string(), tour.string()},
+                                            {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 60s);
+        EXPECT_NE(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("no pictures in " + folder.string()), std::string::npos)
+            << result.output;
+        EXPECT_FALSE(fs::exists(m_out / "shots" / "splash.png")) << "nothing was played";
+    }
+    // The stand-in front pictures are a few of the many: played, with a word about the rest.
+    const ChildResult partial = run(tour);
+    EXPECT_EQ(partial.exitCode, 0) << partial.output;
+    EXPECT_NE(partial.output.find("pictures from " + m_pictures.path().string()), std::string::npos)
+        << partial.output;
+}
+
 TEST_F(HeadlessRunner, NullRendererPlaysTheTourAndSkipsTheShots) {
     const ChildResult result = run(fs::path(SNUG_TOURS_DIR) / "front.tour", {"--null-renderer"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
