@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless
   libsfml-dev
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
 )
 
