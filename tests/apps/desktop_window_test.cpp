@@ -5,10 +5,13 @@
 #include "tests/apps/front_pictures.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace snug::testing {
 namespace {
@@ -82,6 +85,75 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesktopWindow,
                              std::string name = std::string(info.param.size) + "_" + info.param.gl;
                              return name;
                          });
+
+// A child's way to the dog's dress-up corner and its camera, in window pixels of a 1024 x 768 window
+// (design y turned upside down): play, start, the dog, the bath's dress-up button, a hat, the camera.
+const int kToThePhoto[][2] = {{538, 565}, {772, 564}, {750, 373}, {967, 44}, {955, 323}, {280, 54}};
+
+class DesktopPhotos : public DesktopWindow {
+protected:
+    // Plays with the real art while a second thread clicks through kToThePhoto, a second apart so each
+    // scene is up before the next click. Returns how the game ended.
+    ChildResult playToThePhoto(const fs::path& photos) {
+        const fs::path xdotool = findProgram("xdotool");
+        if (xdotool.empty()) {
+            ADD_FAILURE() << "xdotool is missing (scripts/install-deps.sh installs it)";
+            return {};
+        }
+        const std::string display = std::string(":").append(std::to_string(m_display));
+        std::thread finger([&] {
+            // The window shows before the game takes input: find it, point into it, give it a moment.
+            runChild({xdotool.string(), "search", "--sync", "--name", "^Snugtail$", "mousemove", "--window",
+                      "%1", "10", "10"},
+                     {{"DISPLAY", display}}, 20s);
+            std::this_thread::sleep_for(2s);
+            for (const auto& at : kToThePhoto) {
+                runChild({xdotool.string(), "search", "--sync", "--name", "^Snugtail$", "mousemove",
+                          "--window", "%1", std::to_string(at[0]), std::to_string(at[1]), "click", "1"},
+                         {{"DISPLAY", display}}, 20s);
+                std::this_thread::sleep_for(1s);
+            }
+        });
+        // At 60 frames a second the game outlasts the clicks by several seconds, more when slowed down.
+        ChildResult result = runChild({SNUG_DESKTOP_GAME, "--frames", "900", "--photos", photos.string(),
+                                       "--settings", (m_dir / "settings.txt").string()},
+                                      {{"DISPLAY", display},
+                                       {"WAYLAND_DISPLAY", ""},
+                                       {"SDL_VIDEODRIVER", ""},
+                                       {"SDL_AUDIODRIVER", "dummy"},
+                                       {"SNUGTAIL_ASSETS", ""},
+                                       {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                                      120s);
+        finger.join();
+        return result;
+    }
+};
+
+TEST_F(DesktopPhotos, TheCameraSavesThePhotoAndAnUnwritableFolderIsSurvived) {
+    const fs::path album = m_dir / "Pictures" / "Snugtail";
+    ChildResult result = playToThePhoto(album);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<fs::path> photos;
+    if (fs::is_directory(album)) {
+        for (const auto& entry : fs::directory_iterator(album)) {
+            photos.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(photos.size(), 1u) << result.output;
+    EXPECT_EQ(photos[0].filename().string().rfind("snugtail-", 0), 0u) << photos[0];
+    const std::optional<Screenshot> photo = Screenshot::load(photos[0]);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->width(), 1024);
+    EXPECT_EQ(photo->height(), 768);
+
+    // A folder that cannot be: the game plays on to its last frame and keeps nothing.
+    std::ofstream(m_dir / "plain") << "x";
+    result = playToThePhoto(m_dir / "plain" / "Snugtail");
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "plain"));
+}
 
 TEST(DesktopStart, SaysItsVersionAndRefusesAFolderWithoutPictures) {
     const ChildResult version = runChild({SNUG_DESKTOP_GAME, "--version"}, {}, 30s);
