@@ -104,11 +104,7 @@ bool DesktopHost::start() {
     m_http = std::make_unique<CurlHttpClient>();
     m_store = std::make_unique<FileStore>(settingsPath());
     m_messageBox = std::make_unique<SdlMessageBox>(m_window->window());
-    if (const std::filesystem::path photos = photoFolder(); !photos.empty()) {
-        m_photos = std::make_unique<FolderPhotoAlbum>(photos, timeOfDayStem);
-    } else {
-        log("desktop: no home folder, so photos are not kept");
-    }
+    m_photos = std::make_unique<FolderPhotoAlbum>([this] { return photoFolder(); }, timeOfDayStem);
     m_director =
         std::make_unique<Director>(Services{m_renderer.get(), m_audio.get(), m_http.get(), m_store.get(),
                                             &m_host, m_messageBox.get(), m_photos.get()});

@@ -48,21 +48,36 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 FolderPhotoAlbum::FolderPhotoAlbum(std::filesystem::path folder, StemFn stem)
     : m_folder(std::move(folder)), m_stem(std::move(stem)) {}
 
+FolderPhotoAlbum::FolderPhotoAlbum(FolderFn folder, StemFn stem)
+    : m_folderFn(std::move(folder)), m_stem(std::move(stem)) {}
+
+const std::filesystem::path& FolderPhotoAlbum::folder() {
+    if (!m_folder) {
+        m_folder = m_folderFn ? m_folderFn() : std::filesystem::path();
+    }
+    return *m_folder;
+}
+
 bool FolderPhotoAlbum::save(const Photo& photo) {
     const std::vector<std::uint8_t> png = encodePng(photo.width, photo.height, photo.rgba);
     if (png.empty()) {
         log("photo album: a %dx%d photo could not be encoded", photo.width, photo.height);
         return false;
     }
+    const std::filesystem::path& where = folder();
+    if (where.empty()) {
+        log("photo album: there is no folder for photos here");
+        return false;
+    }
     std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
+    std::filesystem::create_directories(where, error);
     if (error) {
-        log("photo album: cannot make the folder %s: %s", m_folder.c_str(), error.message().c_str());
+        log("photo album: cannot make the folder %s: %s", where.c_str(), error.message().c_str());
         return false;
     }
     const std::string stem = m_stem();
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
-        const std::filesystem::path path = m_folder / nameFor(stem, attempt);
+        const std::filesystem::path path = where / nameFor(stem, attempt);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) {
             continue;
@@ -84,7 +99,7 @@ bool FolderPhotoAlbum::save(const Photo& photo) {
         log("photo album: %s (%dx%d)", path.c_str(), photo.width, photo.height);
         return true;
     }
-    log("photo album: no free name for %s in %s", stem.c_str(), m_folder.c_str());
+    log("photo album: no free name for %s in %s", stem.c_str(), where.c_str());
     return false;
 }
 

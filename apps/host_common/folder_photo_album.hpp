@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace snug {
@@ -16,18 +17,23 @@ class FolderPhotoAlbum final : public PhotoAlbum {
 public:
     // The stem of the next photo's name, asked once per photo (the desktop's holds the time of day).
     using StemFn = std::function<std::string()>;
+    // Where the photos go, asked at the first photo (the desktop's asks xdg-user-dir, which a game that
+    // never takes a photo need not run).
+    using FolderFn = std::function<std::filesystem::path()>;
 
     FolderPhotoAlbum(std::filesystem::path folder, StemFn stem);
+    FolderPhotoAlbum(FolderFn folder, StemFn stem);
 
     bool save(const Photo& photo) override;
 
-    // Where the photos go.
-    [[nodiscard]] const std::filesystem::path& folder() const { return m_folder; }
+    // Where the photos go; empty when the folder function found none.
+    [[nodiscard]] const std::filesystem::path& folder();
     // The file the last successful save wrote; empty before the first.
     [[nodiscard]] const std::filesystem::path& lastSaved() const { return m_lastSaved; }
 
 private:
-    std::filesystem::path m_folder;
+    FolderFn m_folderFn;
+    std::optional<std::filesystem::path> m_folder;
     StemFn m_stem;
     std::filesystem::path m_lastSaved;
 };

@@ -5,7 +5,6 @@
 #include "tests/apps/front_pictures.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -86,14 +85,17 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesktopWindow,
                              return name;
                          });
 
-// A child's way to the dog's dress-up corner and its camera, in window pixels of a 1024 x 768 window
-// (design y turned upside down): play, start, the dog, the bath's dress-up button, a hat, the camera.
-const int kToThePhoto[][2] = {{538, 565}, {772, 564}, {750, 373}, {967, 44}, {955, 323}, {280, 54}};
+// A child's way to the dog's dress-up corner and its camera, in design units: play, start, the dog,
+// the bath's dress-up button, a hat, the camera.
+const Vec2 kToThePhoto[] = {{538, 203}, {772, 204}, {750, 395}, {967, 724}, {955, 445}, {280, 714}};
+// A small window draws fast even on a busy machine, so each scene is up well before the next click.
+constexpr int kPhotoWindowWidth = 512;
+constexpr int kPhotoWindowHeight = 384;
 
 class DesktopPhotos : public DesktopWindow {
 protected:
-    // Plays with the real art while a second thread clicks through kToThePhoto, a second apart so each
-    // scene is up before the next click. Returns how the game ended.
+    // Plays with the real art while a second thread clicks through kToThePhoto, two seconds apart.
+    // Returns how the game ended.
     ChildResult playToThePhoto(const fs::path& photos) {
         const fs::path xdotool = findProgram("xdotool");
         if (xdotool.empty()) {
@@ -107,31 +109,36 @@ protected:
                       "%1", "10", "10"},
                      {{"DISPLAY", display}}, 20s);
             std::this_thread::sleep_for(2s);
-            for (const auto& at : kToThePhoto) {
+            for (const Vec2& at : kToThePhoto) {
+                const int x = static_cast<int>(at.x * kPhotoWindowWidth / 1024);
+                const int y = static_cast<int>((768 - at.y) * kPhotoWindowHeight / 768);
                 runChild({xdotool.string(), "search", "--sync", "--name", "^Snugtail$", "mousemove",
-                          "--window", "%1", std::to_string(at[0]), std::to_string(at[1]), "click", "1"},
+                          "--window", "%1", std::to_string(x), std::to_string(y), "click", "1"},
                          {{"DISPLAY", display}}, 20s);
-                std::this_thread::sleep_for(1s);
+                std::this_thread::sleep_for(2s);
             }
         });
         // At 60 frames a second the game outlasts the clicks by several seconds, more when slowed down.
-        ChildResult result = runChild({SNUG_DESKTOP_GAME, "--frames", "900", "--photos", photos.string(),
-                                       "--settings", (m_dir / "settings.txt").string()},
-                                      {{"DISPLAY", display},
-                                       {"WAYLAND_DISPLAY", ""},
-                                       {"SDL_VIDEODRIVER", ""},
-                                       {"SDL_AUDIODRIVER", "dummy"},
-                                       {"SNUGTAIL_ASSETS", ""},
-                                       {"LIBGL_ALWAYS_SOFTWARE", "1"}},
-                                      120s);
+        ChildResult result = runChild(
+            {SNUG_DESKTOP_GAME, "--size",
+             std::to_string(kPhotoWindowWidth) + "x" + std::to_string(kPhotoWindowHeight), "--frames", "1200",
+             "--photos", photos.string(), "--settings", (m_dir / "settings.txt").string()},
+            {{"DISPLAY", display},
+             {"WAYLAND_DISPLAY", ""},
+             {"SDL_VIDEODRIVER", ""},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"SNUGTAIL_ASSETS", ""},
+             {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+            120s);
         finger.join();
         return result;
     }
 };
 
-TEST_F(DesktopPhotos, TheCameraSavesThePhotoAndAnUnwritableFolderIsSurvived) {
+// A folder that cannot be made is survived too: the album's own tests try every kind.
+TEST_F(DesktopPhotos, TheCameraSavesAPhotoOfTheWindowInThePhotoFolder) {
     const fs::path album = m_dir / "Pictures" / "Snugtail";
-    ChildResult result = playToThePhoto(album);
+    const ChildResult result = playToThePhoto(album);
     ASSERT_FALSE(result.timedOut) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::vector<fs::path> photos;
@@ -144,15 +151,8 @@ TEST_F(DesktopPhotos, TheCameraSavesThePhotoAndAnUnwritableFolderIsSurvived) {
     EXPECT_EQ(photos[0].filename().string().rfind("snugtail-", 0), 0u) << photos[0];
     const std::optional<Screenshot> photo = Screenshot::load(photos[0]);
     ASSERT_TRUE(photo);
-    EXPECT_EQ(photo->width(), 1024);
-    EXPECT_EQ(photo->height(), 768);
-
-    // A folder that cannot be: the game plays on to its last frame and keeps nothing.
-    std::ofstream(m_dir / "plain") << "x";
-    result = playToThePhoto(m_dir / "plain" / "Snugtail");
-    ASSERT_FALSE(result.timedOut) << result.output;
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_TRUE(fs::is_regular_file(m_dir / "plain"));
+    EXPECT_EQ(photo->width(), kPhotoWindowWidth);
+    EXPECT_EQ(photo->height(), kPhotoWindowHeight);
 }
 
 TEST(DesktopStart, SaysItsVersionAndRefusesAFolderWithoutPictures) {

@@ -90,6 +90,27 @@ TEST_F(PhotoAlbumFolder, NeverWritesOverAFileThatIsThereAlready) {
     EXPECT_EQ(again.lastSaved(), m_dir / "snap-4.png");
 }
 
+TEST_F(PhotoAlbumFolder, AsksWhereThePhotosGoOnlyWhenTheFirstIsTaken) {
+    int asked = 0;
+    FolderPhotoAlbum album(
+        [&] {
+            ++asked;
+            return m_dir / "later";
+        },
+        [] { return std::string("snap"); });
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(album.save(patterned(8, 8)));
+    ASSERT_TRUE(album.save(patterned(8, 8)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(files(m_dir / "later"), (std::set<fs::path>{"snap.png", "snap-2.png"}));
+}
+
+TEST_F(PhotoAlbumFolder, NoFolderAtAllIsOneLogLine) {
+    FolderPhotoAlbum album([] { return fs::path(); }, [] { return std::string("snap"); });
+    EXPECT_FALSE(album.save(patterned(8, 8)));
+    EXPECT_EQ(m_log.lines().size(), 1u);
+}
+
 struct BadFolder {
     const char* name;
     fs::path (*folder)(const fs::path& scratch);
