@@ -47,8 +47,9 @@ std::optional<snug::Photo> photographScene(snug::Node& scene) {
         scene.visit(context, {});
     }
     std::vector<std::uint8_t> pixels = renderer.readPixels(target.handle, 0, 0, width, height);
-    renderer.releaseTexture(target.handle);
+    // The window first: a renderer may complain about a bound target that goes away.
     director.restoreWindowTarget();
+    renderer.releaseTexture(target.handle);
     if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace dressup_test {
@@ -92,7 +93,11 @@ TEST_P(PhotoPixels, IsTheFrameWithoutTheCameraAndItsFlash) {
     play->tap(kSlot[3]); // a hat, so the photo shows something the child made
     play->frames(1);
     const std::vector<std::uint8_t> withCamera = frame();
+    play->log().clear();
     tapCamera();
+    for (const std::string& line : play->log().lines()) {
+        EXPECT_NE(line.rfind("gles2:", 0), 0u) << "the renderer had to complain: " << line;
+    }
     ASSERT_EQ(play->photos().photos().size(), 1u);
     const snug::Photo& photo = play->photos().photos()[0];
     ASSERT_EQ(photo.width, GetParam().width);
