@@ -11,7 +11,8 @@ packages=(
   python3 python3-cairo
   openjdk-17-jdk-headless
   libsfml-dev
-  xvfb xauth
+  xvfb xauth xdotool
+  desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,5 +1,6 @@
 #include "apps/desktop/desktop_host.hpp"
 
+#include "apps/host_common/folder_photo_album.hpp"
 #include "apps/host_common/png_writer.hpp"
 #include "engine/asset_path.hpp"
 #include "engine/backends/curl/curl_http_client.hpp"
@@ -46,6 +47,7 @@ DesktopHost::~DesktopHost() {
     m_audio.reset();
     m_store.reset();
     m_messageBox.reset();
+    m_photos.reset();
     m_renderer.reset();
     m_window.reset();
     SDL_Quit();
@@ -64,6 +66,14 @@ std::filesystem::path DesktopHost::settingsPath() const {
     std::filesystem::path temp = std::filesystem::temp_directory_path(error);
     log("desktop: no settings folder (%s); settings go to the temporary folder", SDL_GetError());
     return (error ? std::filesystem::path(".") : temp) / "snugtail-settings.txt";
+}
+
+std::filesystem::path DesktopHost::photoFolder() const {
+    if (!m_options.photoFolder.empty()) {
+        return m_options.photoFolder;
+    }
+    const std::filesystem::path pictures = userPicturesFolder();
+    return pictures.empty() ? pictures : pictures / "Snugtail";
 }
 
 bool DesktopHost::start() {
@@ -94,8 +104,10 @@ bool DesktopHost::start() {
     m_http = std::make_unique<CurlHttpClient>();
     m_store = std::make_unique<FileStore>(settingsPath());
     m_messageBox = std::make_unique<SdlMessageBox>(m_window->window());
-    m_director = std::make_unique<Director>(
-        Services{m_renderer.get(), m_audio.get(), m_http.get(), m_store.get(), &m_host, m_messageBox.get()});
+    m_photos = std::make_unique<FolderPhotoAlbum>([this] { return photoFolder(); }, timeOfDayStem);
+    m_director =
+        std::make_unique<Director>(Services{m_renderer.get(), m_audio.get(), m_http.get(), m_store.get(),
+                                            &m_host, m_messageBox.get(), m_photos.get()});
 
     setAssetRoot(m_options.assetDir);
     analyticsSettings().endpoint = analyticsEndpointFromEnvironment();

@@ -13,6 +13,7 @@ namespace snug {
 class CurlHttpClient;
 class Director;
 class FileStore;
+class FolderPhotoAlbum;
 class Gles2Renderer;
 class SdlAudioPlayer;
 class SdlGlWindow;
@@ -36,6 +37,8 @@ struct DesktopOptions {
     std::filesystem::path screenshot;
     // The settings file; empty for the user's folder (SDL_GetPrefPath("plomex", "snugtail")).
     std::filesystem::path settingsFile;
+    // Where photos go; empty for Snugtail/ in the user's pictures folder.
+    std::filesystem::path photoFolder;
 };
 
 // The game in a resizable SDL2 window: a GLES2 (or desktop GL) context stretched by exact fit, sound
@@ -62,6 +65,7 @@ private:
     void drawFrame();
     bool saveScreenshot(const std::filesystem::path& path);
     [[nodiscard]] std::filesystem::path settingsPath() const;
+    [[nodiscard]] std::filesystem::path photoFolder() const;
 
     DesktopOptions m_options;
     std::string m_error;
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<CurlHttpClient> m_http;
     std::unique_ptr<FileStore> m_store;
     std::unique_ptr<SdlMessageBox> m_messageBox;
+    std::unique_ptr<FolderPhotoAlbum> m_photos;
     AbsentHostBridge m_host;
     std::unique_ptr<Director> m_director;
     DesktopInput m_input;

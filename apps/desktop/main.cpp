@@ -2,6 +2,7 @@
 
 #include "apps/desktop/desktop_host.hpp"
 #include "apps/desktop/desktop_input.hpp"
+#include "apps/host_common/asset_check.hpp"
 #include "apps/host_common/host_settings.hpp"
 #include "engine/log.hpp"
 
@@ -22,12 +23,14 @@ void usage(std::FILE* to) {
         "  --frames N          quit after N frames\n"
         "  --screenshot FILE   with --frames, save the last frame as a PNG\n"
         "  --settings FILE     settings file (default: the user's folder for plomex/snugtail)\n"
+        "  --photos DIR        where photos go (default: Snugtail/ in the user's pictures folder)\n"
         "  --gl auto|es|desktop  GL context: ES 2 with a desktop GL fallback (default), or only one\n"
         "  --verbose           also print the game's own log lines (warnings and errors always show)\n"
+        "  --version           the game's version\n"
         "  --help              this text\n"
         "Mouse: one finger. Escape, Backspace: back. %s\n"
         "Analytics stays off unless SNUGTAIL_ANALYTICS_ENDPOINT names an endpoint.\n",
-        snug::builtInAssetDir(), snug::kDesktopKeyHelp);
+        snug::defaultAssetDir().c_str(), snug::kDesktopKeyHelp);
 }
 
 std::optional<int> frameCount(const std::string& text) {
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("snugtail %s\n", snug::gameVersion().c_str());
             return 0;
         } else if (arg == "--assets" && hasValue) {
             assets = argv[++i];
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
             verbose = true;
         } else if (arg == "--settings" && hasValue) {
             options.settingsFile = argv[++i];
+        } else if (arg == "--photos" && hasValue) {
+            options.photoFolder = argv[++i];
         } else {
             std::fprintf(stderr, "snugtail: %s: unknown option or missing value\n", arg.c_str());
             usage(stderr);
@@ -100,6 +108,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.assetDir = snug::resolveAssetDir(assets);
+    if (!snug::reportAssetFolder("snugtail", options.assetDir, stderr)) {
+        return 1;
+    }
     // The game logs every touch; in a terminal that drowns what matters.
     snug::setLogLevel(verbose ? snug::LogLevel::Ordinary : snug::LogLevel::Warning);
 

@@ -27,8 +27,9 @@ void PrintedMessageBox::show(const std::string& text, const std::string& title) 
     std::fflush(stdout);
 }
 
-HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics)
-    : m_width(width), m_height(height) {
+HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics,
+                           const std::filesystem::path& photoFolder)
+    : m_width(width), m_height(height), m_photos(photoFolder, [] { return std::string("photo"); }) {
     if (graphics == HeadlessGraphics::Egl) {
         m_egl = std::make_unique<HeadlessEglContext>();
         if (!m_egl->ok()) {
@@ -55,8 +56,8 @@ HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, H
         renderer = m_null.get();
     }
 
-    m_director =
-        std::make_unique<Director>(Services{renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox});
+    m_director = std::make_unique<Director>(
+        Services{renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos});
     setAssetRoot(assetDir);
     onSurfaceCreated(width, height);
     onDrawFrame();

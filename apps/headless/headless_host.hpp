@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/host_common/absent_host_bridge.hpp"
+#include "apps/host_common/folder_photo_album.hpp"
 #include "engine/backends/fake/memory_store.hpp"
 #include "engine/backends/fake/recording_audio.hpp"
 #include "engine/backends/fake/recording_http.hpp"
@@ -37,8 +38,10 @@ public:
 class HeadlessHost {
 public:
     // Opens the graphics (see fallbackReason()), creates the director, sets the asset root, launches the
-    // game at `width` x `height` window pixels and draws its first frame.
-    HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics);
+    // game at `width` x `height` window pixels and draws its first frame. Photos the player takes go
+    // into `photoFolder` as photo.png, photo-2.png, ...
+    HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics,
+                 const std::filesystem::path& photoFolder);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -91,6 +94,7 @@ private:
     MemoryStore m_store;
     AbsentHostBridge m_host;
     PrintedMessageBox m_messageBox;
+    FolderPhotoAlbum m_photos;
     std::unique_ptr<Director> m_director;
 
     bool m_fingerDown = false;

@@ -3,6 +3,7 @@
 #include "apps/headless/headless_host.hpp"
 #include "apps/headless/tour.hpp"
 #include "apps/headless/tour_player.hpp"
+#include "apps/host_common/asset_check.hpp"
 #include "apps/host_common/host_settings.hpp"
 
 #include <cstdio>
@@ -35,17 +36,19 @@ void usage(std::FILE* to) {
                  "Plays TOUR (a file of taps, drags, waits and shots in design units) and writes each shot\n"
                  "as a PNG.\n"
                  "  --assets DIR      pictures and sounds (default: $SNUGTAIL_ASSETS, else %s)\n"
-                 "  --out DIR         where the shots go, created if missing (default: shots)\n"
+                 "  --out DIR         where the shots and photos go, created if missing (default: shots)\n"
                  "  --size WxH        window size in pixels (default: 1024x768)\n"
                  "  --null-renderer   draw nothing: the tour runs, the shots are skipped\n"
                  "  --check           only read the tour and report its errors\n"
+                 "  --version         the game's version\n"
                  "  --help            this text\n",
-                 snug::builtInAssetDir());
+                 snug::defaultAssetDir().c_str());
 }
 
 // Fills `options` from the command line; returns false after printing why it cannot.
-bool parseArguments(int argc, char** argv, Options& options, bool& helpOnly) {
+bool parseArguments(int argc, char** argv, Options& options, bool& helpOnly, bool& versionOnly) {
     helpOnly = false;
+    versionOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -57,6 +60,9 @@ bool parseArguments(int argc, char** argv, Options& options, bool& helpOnly) {
         };
         if (arg == "--help" || arg == "-h") {
             helpOnly = true;
+            return true;
+        } else if (arg == "--version") {
+            versionOnly = true;
             return true;
         } else if (arg == "--assets") {
             const char* v = value("--assets");
@@ -131,12 +137,17 @@ std::optional<std::string> readTour(const std::string& path) {
 int main(int argc, char** argv) {
     Options options;
     bool helpOnly = false;
-    if (!parseArguments(argc, argv, options, helpOnly)) {
+    bool versionOnly = false;
+    if (!parseArguments(argc, argv, options, helpOnly, versionOnly)) {
         usage(stderr);
         return kExitUsage;
     }
     if (helpOnly) {
         usage(stdout);
+        return 0;
+    }
+    if (versionOnly) {
+        std::printf("snugtail_headless %s\n", snug::gameVersion().c_str());
         return 0;
     }
 
@@ -165,14 +176,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string assets = snug::resolveAssetDir(options.assets);
-    if (!std::filesystem::is_directory(assets)) {
-        std::fprintf(stderr,
-                     "snugtail_headless: warning: asset folder %s does not exist; pictures will be empty\n",
-                     assets.c_str());
+    if (!snug::reportAssetFolder("snugtail_headless", assets, stderr)) {
+        return kExitFailed;
     }
     snug::HeadlessHost host(options.size.width, options.size.height, assets,
-                            options.nullRenderer ? snug::HeadlessGraphics::Null
-                                                 : snug::HeadlessGraphics::Egl);
+                            options.nullRenderer ? snug::HeadlessGraphics::Null : snug::HeadlessGraphics::Egl,
+                            options.out);
     if (!host.fallbackReason().empty()) {
         std::fprintf(
             stderr,

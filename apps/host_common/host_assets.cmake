@@ -1,6 +1,7 @@
-# Where the hosts find the generated pictures and sounds by default, and the target that makes them.
-#   snug_host_assets(<target>): bakes the folder into <target> as SNUG_DEFAULT_ASSET_DIR (PRIVATE) and
-#   makes <target> depend on the generator, so building a host builds its pictures too.
+# Where the build puts the generated pictures and sounds, and the target that makes them. The hosts
+# find them from where they lie themselves (host_settings.hpp), so no path is baked into them.
+#   snug_host_assets(<target>): makes <target> depend on the generator, so building a host builds its
+#   pictures too.
 set(SNUG_HOST_ASSET_DIR ${SNUG_ASSET_DIR})
 
 function(snug_host_assets target)

@@ -1,11 +1,10 @@
 #include "apps/host_common/host_settings.hpp"
 
+#include "game/frame/analytics_settings.hpp"
+
 #include <charconv>
 #include <cstdlib>
-
-#ifndef SNUG_DEFAULT_ASSET_DIR
-#define SNUG_DEFAULT_ASSET_DIR "assets"
-#endif
+#include <system_error>
 
 namespace snug {
 namespace {
@@ -40,8 +39,31 @@ std::optional<PixelSize> parsePixelSize(std::string_view text) {
     return PixelSize{*width, *height};
 }
 
-const char* builtInAssetDir() {
-    return SNUG_DEFAULT_ASSET_DIR;
+std::filesystem::path assetDirBeside(const std::filesystem::path& programFolder) {
+    namespace fs = std::filesystem;
+    const fs::path installed = (programFolder / ".." / "share" / "snugtail").lexically_normal();
+    const fs::path buildTree = (programFolder / ".." / ".." / "assets").lexically_normal();
+    std::error_code error;
+    if (fs::is_directory(installed, error)) {
+        return installed;
+    }
+    if (fs::is_directory(buildTree, error)) {
+        return buildTree;
+    }
+    return installed;
+}
+
+std::string defaultAssetDir() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "assets"; // no way to know where the program lies: a folder beside the current one
+    }
+    return assetDirBeside(self.parent_path()).string();
+}
+
+std::string gameVersion() {
+    return AnalyticsSettings{}.appVersion;
 }
 
 std::string resolveAssetDir(const std::optional<std::string>& fromCommandLine) {
@@ -51,7 +73,7 @@ std::string resolveAssetDir(const std::optional<std::string>& fromCommandLine) {
     if (std::string fromEnvironment = environment("SNUGTAIL_ASSETS"); !fromEnvironment.empty()) {
         return fromEnvironment;
     }
-    return builtInAssetDir();
+    return defaultAssetDir();
 }
 
 std::string analyticsEndpointFromEnvironment() {

@@ -29,4 +29,25 @@ bool writePng(const std::string& path, int width, int height, std::span<const st
     return stbi_write_png(path.c_str(), width, height, 4, topFirst.data(), static_cast<int>(stride)) != 0;
 }
 
+std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> topRowFirst) {
+    std::vector<std::uint8_t> out;
+    if (width <= 0 || height <= 0) {
+        return out;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    if (topRowFirst.size() != stride * static_cast<std::size_t>(height)) {
+        return out;
+    }
+    const auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), from, from + size);
+    };
+    if (stbi_write_png_to_func(append, &out, width, height, 4, topRowFirst.data(),
+                               static_cast<int>(stride)) == 0) {
+        out.clear();
+    }
+    return out;
+}
+
 } // namespace snug

@@ -219,7 +219,16 @@ def _sounds():
     return e
 
 
-ENTRIES = _front() + _bath() + _salon() + _hair() + _dressup() + _sounds()
+def _photo():
+    s = "photo"
+    return [
+        Entry("dressup_camera_ipad.png", (), "camera_button", "photo:camera_button", section=s),
+        Entry("photo_flash.png", (), "flash", "photo:flash", section=s),
+        Entry("CameraShutter.mp3", (), None, "photo:shutter", section=s),
+    ]
+
+
+ENTRIES = _front() + _bath() + _salon() + _hair() + _dressup() + _sounds() + _photo()
 
 # Sounds that the game plays looping, with their exact length in samples at 32 kHz: a
 # whole number of beats for the music, a whole number of 1024-sample AAC frames for the

@@ -74,4 +74,7 @@ SIZES = {
     "dog_scarf": (240, 90),
     "cat_scarf": (220, 200),
     "shoes": (260, 70),
+    # The dress-up corner's camera.
+    "camera_button": (96, 96),
+    "flash": (64, 48),
 }

@@ -76,6 +76,7 @@ bool DressUpScene::init() {
     auto analytics = GoogleAnalytics::create();
     addChild(analytics);
     analytics->call_google_analytics(m_pet.screenName);
+    buildCamera();
 
     ScaleMyView_Init();
     scheduleScaleMyView();

@@ -78,6 +78,11 @@ public:
     // Puts the pet's wardrobe on; a value without a picture leaves that sprite as built.
     void Reset_Dress();
 
+    // --- camera -------------------------------------------------------------------------------------
+    // Flashes, clicks and hands the scene, without the camera and its flash, to the host's album;
+    // where the host keeps no photos it only logs.
+    void PhotoAction();
+
     // --- clip-art hats -------------------------------------------------------------------------------
     // Scheduled every frame while a rotate control is held: the selected hat turns 5 degrees clockwise
     // (right) or counter-clockwise (left).
@@ -137,6 +142,9 @@ public:
     snug::Sprite* clipArtRotateLeft = nullptr;
     snug::Sprite* clipArtRotateRight = nullptr;
     snug::Sprite* lastClipArt = nullptr; // nullptr again once that hat is removed
+    snug::MenuItemImage* cameraItem = nullptr;
+    snug::Menu* cameraMenu = nullptr;
+    snug::Sprite* cameraFlash = nullptr;
     int clipArtCount = 0;
     int draggedTag = 0;
     int selectedTag = 0;
@@ -153,6 +161,7 @@ private:
     void buildPet();
     void buildOutfit();
     void replaceWith(std::shared_ptr<snug::Scene> next);
+    void buildCamera();
 
     // item panel
     void openCategoryAction(DressUpCategory category);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace snug::testing {
 namespace {
@@ -82,6 +84,90 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesktopWindow,
                              std::string name = std::string(info.param.size) + "_" + info.param.gl;
                              return name;
                          });
+
+// A child's way to the dog's dress-up corner and its camera, in design units: play, start, the dog,
+// the bath's dress-up button, a hat, the camera.
+const Vec2 kToThePhoto[] = {{538, 203}, {772, 204}, {750, 395}, {967, 724}, {955, 445}, {280, 714}};
+// A small window draws fast even on a busy machine, so each scene is up well before the next click.
+constexpr int kPhotoWindowWidth = 512;
+constexpr int kPhotoWindowHeight = 384;
+
+class DesktopPhotos : public DesktopWindow {
+protected:
+    // Plays with the real art while a second thread clicks through kToThePhoto, two seconds apart.
+    // Returns how the game ended.
+    ChildResult playToThePhoto(const fs::path& photos) {
+        const fs::path xdotool = findProgram("xdotool");
+        if (xdotool.empty()) {
+            ADD_FAILURE() << "xdotool is missing (scripts/install-deps.sh installs it)";
+            return {};
+        }
+        const std::string display = std::string(":").append(std::to_string(m_display));
+        std::thread finger([&] {
+            // The window shows before the game takes input: find it, point into it, give it a moment.
+            runChild({xdotool.string(), "search", "--sync", "--name", "^Snugtail$", "mousemove", "--window",
+                      "%1", "10", "10"},
+                     {{"DISPLAY", display}}, 20s);
+            std::this_thread::sleep_for(2s);
+            for (const Vec2& at : kToThePhoto) {
+                const int x = static_cast<int>(at.x * kPhotoWindowWidth / 1024);
+                const int y = static_cast<int>((768 - at.y) * kPhotoWindowHeight / 768);
+                runChild({xdotool.string(), "search", "--sync", "--name", "^Snugtail$", "mousemove",
+                          "--window", "%1", std::to_string(x), std::to_string(y), "click", "1"},
+                         {{"DISPLAY", display}}, 20s);
+                std::this_thread::sleep_for(2s);
+            }
+        });
+        // At 60 frames a second the game outlasts the clicks by several seconds, more when slowed down.
+        ChildResult result = runChild(
+            {SNUG_DESKTOP_GAME, "--size",
+             std::to_string(kPhotoWindowWidth) + "x" + std::to_string(kPhotoWindowHeight), "--frames", "1200",
+             "--photos", photos.string(), "--settings", (m_dir / "settings.txt").string()},
+            {{"DISPLAY", display},
+             {"WAYLAND_DISPLAY", ""},
+             {"SDL_VIDEODRIVER", ""},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"SNUGTAIL_ASSETS", ""},
+             {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+            120s);
+        finger.join();
+        return result;
+    }
+};
+
+// A folder that cannot be made is survived too: the album's own tests try every kind.
+TEST_F(DesktopPhotos, TheCameraSavesAPhotoOfTheWindowInThePhotoFolder) {
+    const fs::path album = m_dir / "Pictures" / "Snugtail";
+    const ChildResult result = playToThePhoto(album);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<fs::path> photos;
+    if (fs::is_directory(album)) {
+        for (const auto& entry : fs::directory_iterator(album)) {
+            photos.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(photos.size(), 1u) << result.output;
+    EXPECT_EQ(photos[0].filename().string().rfind("snugtail-", 0), 0u) << photos[0];
+    const std::optional<Screenshot> photo = Screenshot::load(photos[0]);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->width(), kPhotoWindowWidth);
+    EXPECT_EQ(photo->height(), kPhotoWindowHeight);
+}
+
+TEST(DesktopStart, SaysItsVersionAndRefusesAFolderWithoutPictures) {
+    const ChildResult version = runChild({SNUG_DESKTOP_GAME, "--version"}, {}, 30s);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("snugtail ") + SNUG_PROJECT_VERSION + "\n");
+
+    const fs::path empty = fs::temp_directory_path() / ("snug_no_pictures_" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    const ChildResult refused = runChild({SNUG_DESKTOP_GAME, "--assets", empty.string(), "--frames", "1"},
+                                         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, 30s);
+    fs::remove_all(empty);
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("no pictures in " + empty.string()), std::string::npos) << refused.output;
+}
 
 TEST(DesktopWithoutDisplay, SaysSoAndPointsToTheHeadlessRunner) {
     const ChildResult result =

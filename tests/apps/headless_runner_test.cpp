@@ -218,6 +218,68 @@ TEST_F(HeadlessRunner, FrontTourOnTheGeneratedArtShowsEachSpriteWhereItBelongs) 
     EXPECT_GT(checked, 0) << "every probed picture is see-through at its centre";
 }
 
+// From the splash to the dog's dress-up corner, as a child gets there.
+constexpr const char* kToTheDogsDressUp =
+    "tap 538 203\nframes 1\ntap 772 204\nframes 1\ntap 750 395\nframes 2\n"
+    "tap 967 724\nframes 2\n";
+constexpr Vec2 kCamera{280, 714};
+constexpr Vec2 kItemPanel{948, 400};
+
+TEST_F(HeadlessRunner, PhotosLandInTheOutputFolderUnderNewNamesAtTheWindowsSize) {
+    const fs::path art = SNUG_TEST_ASSET_DIR;
+    if (!fs::exists(art / "dressup_camera_ipad.png")) {
+        GTEST_SKIP() << "no generated pictures in " << art;
+    }
+    const fs::path tour =
+        writeTour("photo.tour", std::string(kToTheDogsDressUp) +
+                                    "tap 280 714\nframes 1\ntap 280 714\nwait 1\nshot scene\n");
+    const std::vector<std::string> argv = {
+        SNUG_HEADLESS_RUNNER,       "--assets",   art.string(), "--size", "800x600", "--out",
+        (m_out / "shots").string(), tour.string()};
+    ChildResult result = runChild(argv, {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 60s);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    result = runChild(argv, {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 60s);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const Screenshot scene = shot("scene");
+    for (const char* name : {"photo", "photo-2", "photo-3", "photo-4"}) {
+        const Screenshot photo = shot(name);
+        EXPECT_EQ(photo.width(), 800) << name;
+        EXPECT_EQ(photo.height(), 600) << name;
+        EXPECT_EQ(photo.atDesign(kItemPanel.x, kItemPanel.y), scene.atDesign(kItemPanel.x, kItemPanel.y))
+            << name << ": the scene itself";
+        EXPECT_NE(photo.atDesign(kCamera.x, kCamera.y), scene.atDesign(kCamera.x, kCamera.y))
+            << name << ": no camera in the photo";
+    }
+    EXPECT_FALSE(fs::exists(m_out / "shots" / "photo-5.png"));
+}
+
+TEST_F(HeadlessRunner, SaysItsVersion) {
+    const ChildResult result = runChild({SNUG_HEADLESS_RUNNER, "--version"}, {}, 30s);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, std::string("snugtail_headless ") + SNUG_PROJECT_VERSION + "\n");
+}
+
+TEST_F(HeadlessRunner, AFolderWithoutPicturesIsNamedAndRefusedAtStart) {
+    const fs::path empty = m_out / "empty";
+    fs::create_directories(empty);
+    const fs::path tour = fs::path(SNUG_TOURS_DIR) / "front.tour";
+    for (const fs::path& folder : {empty, m_out / "nowhere"}) {
+        const ChildResult result = runChild({SNUG_HEADLESS_RUNNER, "--assets", folder.string(), "--out",
+                                             (m_out / "shots").string(), tour.string()},
+                                            {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 60s);
+        EXPECT_NE(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("no pictures in " + folder.string()), std::string::npos)
+            << result.output;
+        EXPECT_FALSE(fs::exists(m_out / "shots" / "splash.png")) << "nothing was played";
+    }
+    // The stand-in front pictures are a few of the many: played, with a word about the rest.
+    const ChildResult partial = run(tour);
+    EXPECT_EQ(partial.exitCode, 0) << partial.output;
+    EXPECT_NE(partial.output.find("pictures from " + m_pictures.path().string()), std::string::npos)
+        << partial.output;
+}
+
 TEST_F(HeadlessRunner, NullRendererPlaysTheTourAndSkipsTheShots) {
     const ChildResult result = run(fs::path(SNUG_TOURS_DIR) / "front.tour", {"--null-renderer"});
     ASSERT_EQ(result.exitCode, 0) << result.output;

@@ -1,10 +1,13 @@
 #include "apps/host_common/host_settings.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace snug {
 namespace {
@@ -39,14 +42,62 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{" 640x480", std::nullopt}, SizeCase{"99999999999x480", std::nullopt},
                       SizeCase{"", std::nullopt}));
 
-TEST(AssetDir, CommandLineBeatsEnvironmentBeatsTheBuildsFolder) {
+TEST(AssetDir, CommandLineBeatsEnvironmentBeatsTheProgramsOwnFolder) {
     unsetenv("SNUGTAIL_ASSETS");
-    EXPECT_EQ(resolveAssetDir(std::nullopt), builtInAssetDir());
+    EXPECT_EQ(resolveAssetDir(std::nullopt), defaultAssetDir());
     setenv("SNUGTAIL_ASSETS", "", 1);
-    EXPECT_EQ(resolveAssetDir(std::nullopt), builtInAssetDir()) << "an empty variable counts as unset";
+    EXPECT_EQ(resolveAssetDir(std::nullopt), defaultAssetDir()) << "an empty variable counts as unset";
     setenv("SNUGTAIL_ASSETS", "/from/environment", 1);
-    EXPECT_EQ(resolveAssetDir(std::nullopt), "/from/environment");
     EXPECT_EQ(resolveAssetDir(std::string("/from/command/line")), "/from/command/line");
+    EXPECT_EQ(resolveAssetDir(std::nullopt), "/from/environment");
+}
+
+// Folders made under a scratch root, and where a program in `program` then looks for its pictures.
+struct BesideCase {
+    const char* name;
+    std::vector<const char*> folders;
+    const char* program;
+    const char* expected;
+};
+
+void PrintTo(const BesideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AssetDirBeside : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(AssetDirBeside, FindsThePicturesFromWhereTheProgramLies) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("snug_beside_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    for (const char* folder : GetParam().folders) {
+        fs::create_directories(root / folder);
+    }
+    EXPECT_EQ(assetDirBeside(root / GetParam().program), root / GetParam().expected);
+    fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AssetDirBeside,
+    ::testing::Values(
+        BesideCase{"installed", {"usr/bin", "usr/share/snugtail"}, "usr/bin", "usr/share/snugtail"},
+        BesideCase{
+            "build_tree", {"build/apps/desktop", "build/assets"}, "build/apps/desktop", "build/assets"},
+        BesideCase{"installed_wins",
+                   {"opt/x/bin", "opt/x/share/snugtail", "opt/assets"},
+                   "opt/x/bin",
+                   "opt/x/share/snugtail"},
+        BesideCase{"nothing_there", {"usr/local/bin"}, "usr/local/bin", "usr/local/share/snugtail"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssetDir, ThisBuildsProgramsFindTheBuildsPictures) {
+    // The tests lie in build/<preset>/tests/apps/, as the hosts lie in build/<preset>/apps/<host>/.
+    EXPECT_EQ(std::filesystem::weakly_canonical(defaultAssetDir()),
+              std::filesystem::weakly_canonical(SNUG_TEST_ASSET_DIR));
+}
+
+TEST(GameVersion, IsTheProjectsDeclaredVersion) {
+    EXPECT_EQ(gameVersion(), SNUG_PROJECT_VERSION);
 }
 
 TEST(AnalyticsEndpoint, IsOffUnlessTheEnvironmentNamesOne) {

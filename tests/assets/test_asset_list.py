@@ -54,8 +54,8 @@ class AssetListTest(unittest.TestCase):
                 self.assertEqual([list(r) for r in e.ranges], [list(r) for r in ranges])
 
     def test_counts(self):
-        self.assertEqual(len(support.sound_names()), 21)
-        self.assertEqual(len(support.picture_names()), 602)
+        self.assertEqual(len(support.sound_names()), 22)
+        self.assertEqual(len(support.picture_names()), 604)
 
 
 if __name__ == "__main__":

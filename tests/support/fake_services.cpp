@@ -2,10 +2,12 @@
 
 namespace snug::testing {
 
-EngineFixture::EngineFixture(Renderer* renderer) : m_fakes(std::make_unique<FakeServices>()) {
+EngineFixture::EngineFixture(Renderer* renderer, HostPhotos photos)
+    : m_fakes(std::make_unique<FakeServices>()) {
     if (renderer) {
         m_fakes->renderer = renderer;
     }
+    m_fakes->keepsPhotos = photos == HostPhotos::Kept;
     m_director = std::make_unique<Director>(m_fakes->services());
     m_director->setFrameSize(1024, 768);
     m_director->setDesignResolution(1024, 768);

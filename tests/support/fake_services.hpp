@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backends/fake/memory_store.hpp"
+#include "engine/backends/fake/recording_album.hpp"
 #include "engine/backends/fake/recording_audio.hpp"
 #include "engine/backends/fake/recording_host.hpp"
 #include "engine/backends/fake/recording_http.hpp"
@@ -23,8 +24,12 @@ struct FakeServices {
     MemoryStore store;
     RecordingHostBridge host;
     RecordingMessageBox messageBox;
+    RecordingPhotoAlbum photos;
+    bool keepsPhotos = true;
 
-    [[nodiscard]] Services services() { return {renderer, &audio, &http, &store, &host, &messageBox}; }
+    [[nodiscard]] Services services() {
+        return {renderer, &audio, &http, &store, &host, &messageBox, keepsPhotos ? &photos : nullptr};
+    }
 };
 
 // The first child of the running scene that is a T (the scene layer), or nullptr.
@@ -41,10 +46,13 @@ template <class T> [[nodiscard]] T* runningLayer(const Director& director) {
     return nullptr;
 }
 
+// Whether the fixture's host keeps photos (the recording album) or keeps none (no album at all).
+enum class HostPhotos { Kept, None };
+
 // A director on fake services, created and torn down with the fixture.
 class EngineFixture {
 public:
-    explicit EngineFixture(Renderer* renderer = nullptr);
+    explicit EngineFixture(Renderer* renderer = nullptr, HostPhotos photos = HostPhotos::Kept);
     ~EngineFixture();
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;

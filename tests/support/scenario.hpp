@@ -15,7 +15,8 @@ namespace snug::testing {
 // Reads back what the scene did through the fakes.
 class Scenario : public EngineFixture {
 public:
-    explicit Scenario(Renderer* renderer = nullptr) : EngineFixture(renderer) {}
+    explicit Scenario(Renderer* renderer = nullptr, HostPhotos photos = HostPhotos::Kept)
+        : EngineFixture(renderer, photos) {}
 
     // Runs `scene` as the first scene and draws one frame so its actions take their first step.
     void start(std::shared_ptr<Scene> scene);
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] RecordingHostBridge& host() { return fakes().host; }
     [[nodiscard]] RecordingMessageBox& messageBoxes() { return fakes().messageBox; }
     [[nodiscard]] RecordingLog& log() { return fakes().log; }
+    [[nodiscard]] RecordingPhotoAlbum& photos() { return fakes().photos; }
 
 private:
     [[nodiscard]] TouchPoint point(Vec2 design, int finger) const;

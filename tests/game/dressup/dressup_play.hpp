@@ -62,7 +62,8 @@ inline snug::Vec2 centreOf(const snug::Node& node) {
 
 class DressUpPlay : public ::testing::Test {
 public:
-    DressUpPlay() {
+    explicit DressUpPlay(snug::testing::HostPhotos photos = snug::testing::HostPhotos::Kept)
+        : play(nullptr, photos) {
         resetGameState();
         snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
         analyticsSettings().endpoint = "http://127.0.0.1:9";
