@@ -21,8 +21,8 @@ import tempfile
 GAME_FILES = ["snugtail.js", "snugtail.wasm"]
 PAGE_FILES = ["index.html", "loader.js", "manifest.webmanifest"]
 ICON_SIZES = [192, 512]
-# The icon's picture: the cat's head, on the page's sky blue.
-ICON_PICTURE = "Cat_Head_Crop.png"
+# The icon's picture: the happy dog, on the page's sky blue.
+ICON_PICTURE = "Dog_Happy_Play_Animation1.png"
 ICON_BACKGROUND = "0x7ec8e3"
 
 
@@ -60,7 +60,7 @@ def write_bundle(ffmpeg, assets, out):
 def write_icons(ffmpeg, assets, out):
     picture = os.path.join(assets, ICON_PICTURE)
     for size in ICON_SIZES:
-        inner = size * 3 // 4
+        inner = size * 7 // 8
         run([ffmpeg, "-loglevel", "error", "-y", "-f", "lavfi", "-i",
              "color=c=%s:s=%dx%d" % (ICON_BACKGROUND, size, size), "-i", picture, "-filter_complex",
              "[1:v]scale=%d:%d:force_original_aspect_ratio=decrease[p];"
