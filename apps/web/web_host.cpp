@@ -256,7 +256,9 @@ void WebHost::contextRestored() {
     log("web: the WebGL context is back");
     emscripten_webgl_make_context_current(m_context);
     onSurfaceCreated(m_pixelWidth, m_pixelHeight);
-    onDrawFrame();
+    if (!m_options.manualFrames) {
+        onDrawFrame();
+    }
 }
 
 void WebHost::touches(int phase, const EmscriptenTouchEvent& event) {
