@@ -30,6 +30,23 @@ mergeInto(LibraryManager.library, {
       if (audio) audio.setPageHidden(document.visibilityState === 'hidden');
     });
     var canvas = Module['canvas'];
+    // Touches go to the game as sets of changed fingers. Only a cancelable event is kept from the
+    // browser: touchcancel never is, and calling preventDefault on it only earns a console error.
+    var touchBuffer = _malloc(64 * 3 * 4);
+    [['touchstart', 0], ['touchmove', 1], ['touchend', 2], ['touchcancel', 3]].forEach(function (entry) {
+      canvas.addEventListener(entry[0], function (e) {
+        if (e.cancelable) e.preventDefault();
+        var rect = canvas.getBoundingClientRect();
+        var count = Math.min(e.changedTouches.length, 64);
+        for (var i = 0; i < count; ++i) {
+          var touch = e.changedTouches[i];
+          HEAPF32[(touchBuffer >> 2) + i * 3] = touch.identifier;
+          HEAPF32[(touchBuffer >> 2) + i * 3 + 1] = touch.clientX - rect.left;
+          HEAPF32[(touchBuffer >> 2) + i * 3 + 2] = touch.clientY - rect.top;
+        }
+        _snug_web_touches(entry[1], count, touchBuffer);
+      }, { passive: false });
+    });
     ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function (type) {
       canvas.addEventListener(type, function (e) { e.preventDefault(); });
     });

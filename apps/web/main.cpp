@@ -24,6 +24,13 @@ EMSCRIPTEN_KEEPALIVE void snug_web_frames(int count) {
     }
 }
 
+// The changed touches of one touch event of the canvas (host_glue.js): `count` of (identifier, x, y).
+EMSCRIPTEN_KEEPALIVE void snug_web_touches(int phase, int count, const float* changed) {
+    if (g_host && count > 0) {
+        g_host->touches(phase, {changed, static_cast<std::size_t>(count) * 3});
+    }
+}
+
 // The back key, from the browser's back button (host_glue.js).
 EMSCRIPTEN_KEEPALIVE void snug_web_back_key() {
     if (g_host) {

@@ -31,7 +31,7 @@ constexpr double kFrameSlackMs = 2.0;
 // After a stall (a hidden tab, a debugger), start afresh instead of drawing a burst to catch up.
 constexpr int kMaxCatchUpFrames = 3;
 
-enum Phase { kBegan, kMoved, kEnded, kCancelled };
+enum MousePhase { kBegan, kMoved, kEnded };
 
 WebHost* host(void* user) {
     return static_cast<WebHost*>(user);
@@ -93,25 +93,6 @@ bool WebHost::start() {
 }
 
 void WebHost::registerCallbacks() {
-    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE,
-                                       [](int, const EmscriptenTouchEvent* e, void* u) {
-                                           host(u)->touches(kBegan, *e);
-                                           return EM_TRUE;
-                                       });
-    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE,
-                                      [](int, const EmscriptenTouchEvent* e, void* u) {
-                                          host(u)->touches(kMoved, *e);
-                                          return EM_TRUE;
-                                      });
-    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, [](int, const EmscriptenTouchEvent* e, void* u) {
-        host(u)->touches(kEnded, *e);
-        return EM_TRUE;
-    });
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE,
-                                        [](int, const EmscriptenTouchEvent* e, void* u) {
-                                            host(u)->touches(kCancelled, *e);
-                                            return EM_TRUE;
-                                        });
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE,
                                       [](int, const EmscriptenMouseEvent* e, void* u) {
                                           host(u)->mouse(kBegan, *e);
@@ -261,29 +242,27 @@ void WebHost::contextRestored() {
     }
 }
 
-void WebHost::touches(int phase, const EmscriptenTouchEvent& event) {
+void WebHost::touches(int phase, std::span<const float> changed) {
+    // The page's touch listener hands over (identifier, x, y) per changed touch, in CSS pixels of the
+    // canvas.
     std::vector<TouchPoint> points;
     const double sx = m_pixelWidth / m_cssWidth;
     const double sy = m_pixelHeight / m_cssHeight;
-    for (int i = 0; i < event.numTouches; ++i) {
-        const EmscriptenTouchPoint& touch = event.touches[i];
-        if (!touch.isChanged) {
-            continue;
-        }
-        const Vec2 at{static_cast<float>(touch.targetX * sx), static_cast<float>(touch.targetY * sy)};
-        points.push_back(TouchPoint{kFirstTouchId + static_cast<int>(touch.identifier), at});
+    for (std::size_t i = 0; i + 2 < changed.size(); i += 3) {
+        const Vec2 at{static_cast<float>(changed[i + 1] * sx), static_cast<float>(changed[i + 2] * sy)};
+        points.push_back(TouchPoint{kFirstTouchId + static_cast<int>(changed[i]), at});
     }
     if (points.empty() || !m_director) {
         return;
     }
     switch (phase) {
-    case kBegan:
+    case kTouchBegan:
         m_director->touchesBegan(points);
         break;
-    case kMoved:
+    case kTouchMoved:
         m_director->touchesMoved(points);
         break;
-    case kEnded:
+    case kTouchEnded:
         m_director->touchesEnded(points);
         break;
     default:

@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <emscripten/html5.h>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace snug {
 
 class Director;
+
+// The phases of the page's touch events, as host_glue.js numbers them.
+enum TouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };
 class Gles2Renderer;
 
 // Message boxes as the browser's alert, the page's one modal dialog.
@@ -67,7 +71,8 @@ public:
     void pageHidden(bool hidden);
     void contextLost();
     void contextRestored();
-    void touches(int phase, const EmscriptenTouchEvent& event);
+    // Touches of one event: (identifier, x, y) per changed touch, x and y in CSS pixels of the canvas.
+    void touches(int phase, std::span<const float> changed);
     void mouse(int phase, const EmscriptenMouseEvent& event);
 
 private:

@@ -80,7 +80,11 @@
         loading.style.display = 'none';
         window.snugtailReady = true;
       },
-      onAbort: function (what) { fail('Something went wrong: ' + what); },
+      onAbort: function (what) {
+        window.snugtailAborted = String(what);
+        loading.style.display = '';
+        fail('Something went wrong: ' + what);
+      },
     };
     var script = document.createElement('script');
     script.src = 'snugtail.js';
