@@ -1,5 +1,11 @@
 // The page's events that html5.h does not cover, for the web host (web_host.cpp).
 mergeInto(LibraryManager.library, {
+  // The game drew its first frame: the page is ready for play (and for its tests and benchmarks).
+  snug_host_first_frame: function () {
+    window.snugtailFirstFrame = performance.now();
+    window.snugtailReady = true;
+  },
+
   snug_host_alert: function (textPtr) {
     window.alert(UTF8ToString(textPtr));
   },

@@ -16,6 +16,7 @@
 extern "C" {
 // host_glue.js
 void snug_host_alert(const char* text);
+void snug_host_first_frame();
 void snug_host_install_page_events();
 }
 
@@ -89,6 +90,7 @@ bool WebHost::start() {
     registerCallbacks();
     onSurfaceCreated(m_pixelWidth, m_pixelHeight);
     onDrawFrame();
+    snug_host_first_frame();
     return true;
 }
 

@@ -78,7 +78,6 @@
       printErr: function (text) { console.warn(text); },
       onRuntimeInitialized: function () {
         loading.style.display = 'none';
-        window.snugtailReady = true;
       },
       onAbort: function (what) {
         window.snugtailAborted = String(what);
