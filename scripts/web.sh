@@ -22,10 +22,9 @@ fi
 # Debian's Emscripten runs its JavaScript tools on node and finds their modules here.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 build=build/web
-if [ ! -f "$build/build.ninja" ] || [ -n "${SNUG_WEB_ANALYTICS_ENDPOINT+set}" ]; then
-  emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSNUG_WEB_ANALYTICS_ENDPOINT="${SNUG_WEB_ANALYTICS_ENDPOINT:-}" >/dev/null
-fi
+# Configured every time, so an endpoint given once does not stay in the cache for later builds.
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DSNUG_WEB_ANALYTICS_ENDPOINT="${SNUG_WEB_ANALYTICS_ENDPOINT:-}" >/dev/null
 cmake --build "$build"
 
 if [ "$build_only" = 1 ]; then

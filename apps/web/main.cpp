@@ -70,12 +70,12 @@ EMSCRIPTEN_KEEPALIVE int snug_web_save_photo() {
 
 int main(int argc, char** argv) {
     snug::WebHostOptions options;
-#ifdef SNUG_WEB_ANALYTICS_ENDPOINT
-    options.analyticsEndpoint = SNUG_WEB_ANALYTICS_ENDPOINT;
-#endif
+    // The page's loader passes what the page was built and opened with.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--manual-frames") == 0) {
             options.manualFrames = true;
+        } else if (std::strcmp(argv[i], "--analytics") == 0 && i + 1 < argc) {
+            options.analyticsEndpoint = argv[++i];
         }
     }
     // The host lives as long as the page: the browser ends the page, never main.

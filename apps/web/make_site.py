@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Assembles the page's folder: the page, the game, the asset bundle, the icons and the service worker.
 
-    make_site.py --assets DIR --game DIR --page DIR --out DIR [--ffmpeg PATH] [--connect ORIGIN]
+    make_site.py --assets DIR --game DIR --page DIR --out DIR [--ffmpeg PATH] [--analytics URL]
 
 The bundle is every asset file, in name order, end to end in assets.pack, with assets.json naming each
 file's offset and size. JPEG pictures go into the bundle as PNG, converted here with ffmpeg: the page has
 no JPEG decoder of ours, and its picture decoder tells the two formats apart by their bytes, so the
 names stay as the game spells them. The service worker's version is a hash of everything it serves,
-so a changed file means a new cache.
+so a changed file means a new cache. An analytics endpoint, when given, is written into the page (the
+game reads it from there) and its origin into the page's content security policy, the one other place
+the page may then reach.
 """
 import argparse
 import hashlib
@@ -17,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 GAME_FILES = ["snugtail.js", "snugtail.wasm"]
 PAGE_FILES = ["index.html", "loader.js", "manifest.webmanifest"]
@@ -36,6 +39,15 @@ def png_of_jpeg(ffmpeg, path, scratch):
          "-c:v", "png", "-f", "image2", out])
     with open(out, "rb") as f:
         return f.read()
+
+
+def origin_of(url):
+    if not url:
+        return ""
+    parts = urllib.parse.urlsplit(url)
+    if parts.scheme not in ("http", "https") or not parts.netloc or any(c in url for c in "\"'<> ;"):
+        raise SystemExit("make_site.py: the analytics endpoint must be a plain http(s) URL: %r" % url)
+    return "%s://%s" % (parts.scheme, parts.netloc)
 
 
 def write_bundle(ffmpeg, assets, out):
@@ -75,7 +87,7 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--ffmpeg", default="ffmpeg")
-    parser.add_argument("--connect", default="", help="an origin besides its own the page may fetch")
+    parser.add_argument("--analytics", default="", help="analytics collection base; empty keeps it off")
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
@@ -87,7 +99,7 @@ def main():
     with open(html) as f:
         text = f.read()
     with open(html, "w") as f:
-        f.write(text.replace("@CONNECT_EXTRA@", args.connect))
+        f.write(text.replace("@CONNECT_EXTRA@", origin_of(args.analytics)).replace("@ANALYTICS@", args.analytics))
     write_bundle(args.ffmpeg, args.assets, args.out)
     write_icons(args.ffmpeg, args.assets, args.out)
 

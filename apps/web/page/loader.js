@@ -70,6 +70,9 @@
   function startGame(assets) {
     var args = [];
     if (query.get('frames') === 'manual') args.push('--manual-frames');
+    // The analytics endpoint the page was built with; empty keeps analytics off.
+    var analytics = document.querySelector('meta[name=snugtail-analytics]');
+    if (analytics && analytics.content) args.push('--analytics', analytics.content);
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: args,

@@ -36,6 +36,7 @@ export async function setUp(t, contextOptions = {}) {
     assert.deepEqual(foreignRequests(log, origin + '/'), [], 'requests left the page\'s origin');
     for (const request of server.requests) {
       assert.equal(request.host, `127.0.0.1:${server.port}`, `a request for another host: ${request.url}`);
+      assert.doesNotMatch(request.url, /^\/collect\b/, 'the page sent analytics without an endpoint');
     }
   };
   return { server, browser, context, log, origin, url: server.url, checkOrigin };
