@@ -6,6 +6,15 @@ mergeInto(LibraryManager.library, {
     window.snugtailReady = true;
   },
 
+  // The game cannot run here (no WebGL): the loading screen comes back with the reason.
+  snug_host_show_error: function (textPtr) {
+    var loading = document.getElementById('loading');
+    if (!loading) return;
+    loading.style.display = '';
+    loading.classList.add('failed');
+    loading.querySelector('.text').textContent = UTF8ToString(textPtr);
+  },
+
   snug_host_alert: function (textPtr) {
     window.alert(UTF8ToString(textPtr));
   },

@@ -9,6 +9,8 @@
 #include <emscripten/emscripten.h>
 #include <string>
 
+extern "C" void snug_host_show_error(const char* text); // host_glue.js
+
 namespace {
 
 snug::WebHost* g_host = nullptr;
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     g_host = new snug::WebHost(options);
     if (!g_host->start()) {
         std::fprintf(stderr, "snugtail: %s\n", g_host->error().c_str());
+        snug_host_show_error(("Snugtail cannot run in this browser: " + g_host->error() + ".").c_str());
         return 1;
     }
     emscripten_set_main_loop_arg([](void*) { g_host->animationFrame(emscripten_get_now()); }, nullptr, 0,
