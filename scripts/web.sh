@@ -25,7 +25,10 @@ build=build/web
 # Configured every time, so an endpoint given once does not stay in the cache for later builds.
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSNUG_WEB_ANALYTICS_ENDPOINT="${SNUG_WEB_ANALYTICS_ENDPOINT:-}" >/dev/null
-cmake --build "$build"
+# At most eight compile jobs: the machine is often shared.
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+cmake --build "$build" -j "${SNUG_JOBS:-$jobs}"
 
 if [ "$build_only" = 1 ]; then
   exit 0
