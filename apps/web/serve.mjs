@@ -20,14 +20,16 @@ const TYPES = {
   '.pack': 'application/octet-stream',
 };
 
-// Serves `root` on 127.0.0.1:`port`; resolves to {url, port, requests, bytesSent, close()}.
+// Serves `root` on 127.0.0.1:`port`; resolves to {url, port, requests, bytesSent, close()}; each request
+// is kept as {method, url, host, bytes} (the body's bytes as sent).
 export function startServer(root, port = 0) {
   const base = resolve(root);
   const gzipped = new Map(); // path -> {mtimeMs, body}
   const state = { requests: [], bytesSent: 0 };
 
   async function handle(request, response) {
-    state.requests.push({ method: request.method, url: request.url, host: request.headers.host });
+    const record = { method: request.method, url: request.url, host: request.headers.host, bytes: 0 };
+    state.requests.push(record);
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     let file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== base && !file.startsWith(base + sep)) {
@@ -68,6 +70,7 @@ export function startServer(root, port = 0) {
     response.writeHead(200, headers);
     if (request.method === 'GET') {
       response.end(body);
+      record.bytes = body.length;
       state.bytesSent += body.length;
     } else {
       response.end();

@@ -55,9 +55,11 @@ async function firstVisit(browser) {
   }, 30000, 'the service worker cache');
   const firstFrameMs = await page.evaluate(() => window.snugtailFirstFrame);
   const bytes = server.bytesSent;
+  const files = {};
+  for (const r of server.requests) files[r.url] = (files[r.url] || 0) + r.bytes;
   await context.close();
   await server.close();
-  return { bytes, firstFrameMs };
+  return { bytes, firstFrameMs, files };
 }
 
 async function webFrameTimes(browser) {
@@ -134,6 +136,8 @@ const desktopMs = await desktopFirstFrame();
 const bytes = median(visits.map((v) => v.bytes));
 const webFirst = median(visits.map((v) => v.firstFrameMs));
 console.log(`first-visit download (gzip as served): ${mb(bytes)} (goal 8 MB or less: ${bytes <= 8e6 ? 'met' : 'not met'})`);
+const files = Object.entries(visits[0].files).sort((a, b) => b[1] - a[1]);
+console.log('  ' + files.map(([url, n]) => `${url} ${mb(n)}`).join(', '));
 console.log(`time to first frame: page ${webFirst.toFixed(0)} ms, desktop ${desktopMs.toFixed(0)} ms, ratio ${(webFirst / desktopMs).toFixed(2)}`);
 for (const scene of Object.keys(SCENES)) {
   console.log(`frame time ${scene}: page ${web[scene].toFixed(2)} ms, native ${native[scene].toFixed(2)} ms, ratio ${(web[scene] / native[scene]).toFixed(2)}`);
