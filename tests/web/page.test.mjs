@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { openGame } from './lib/browser.mjs';
+import { openGame, waitFor } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
 import { compareImages, decodePng } from './lib/png.mjs';
 import { setUp } from './lib/site.mjs';
@@ -67,7 +67,7 @@ test('the canvas follows the device pixel ratio and the design fits it exactly',
   assert.ok(compareImages(splash, home).meanDifference > 5, 'the tap missed the play button');
   // Resizing follows the window.
   await page.setViewportSize({ width: 640, height: 480 });
-  await page.waitForTimeout(200);
+  await waitFor(page, () => window.Module.canvas.width === 1280, 5000, 'the canvas to follow the window');
   assert.deepEqual(await page.evaluate(() => [window.Module.canvas.width, window.Module.canvas.height]), [1280, 960]);
   assert.deepEqual(site.log.errors, []);
   site.checkOrigin();

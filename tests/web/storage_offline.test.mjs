@@ -51,8 +51,12 @@ test('settings survive a reload and a second visit plays offline', async (t) => 
     const offline = await Game.attach(second, false);
     const splash = await offline.capture();
     await offline.tap(538, 203);
-    await second.waitForTimeout(500);
-    const home = await offline.capture();
+    // Real frames: wait for the scene to change rather than for a fixed time.
+    let home = splash;
+    for (let i = 0; i < 50 && compareImages(splash, home).meanDifference <= 5; ++i) {
+      await second.waitForTimeout(100);
+      home = await offline.capture();
+    }
     assert.ok(compareImages(splash, home).meanDifference > 5, 'the tap did not lead to the home screen');
     assert.equal(site.server.requests.length, served, 'the server was asked for something');
   });
