@@ -4,7 +4,7 @@
 // window's size.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openGame } from './lib/browser.mjs';
+import { openGame, waitFor } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
 import { setUp } from './lib/site.mjs';
 
@@ -125,7 +125,10 @@ test('a thousand hostile inputs in ten seconds leave no error', async (t) => {
   }
   const elapsed = Date.now() - started;
   t.diagnostic(`${ACTIONS} actions in ${elapsed} ms: ${JSON.stringify(counts)}; ms per kind ${JSON.stringify(times)}`);
-  await page.waitForTimeout(500);
+  // The last resize may still be on its way to the canvas.
+  await waitFor(page, () => window.Module.canvas.width === Math.round(window.innerWidth * devicePixelRatio) &&
+    window.Module.canvas.height === Math.round(window.innerHeight * devicePixelRatio), 5000, 'the last resize')
+    .catch(() => {});
 
   assert.equal(page.url(), startUrl, 'the page navigated away');
   assert.equal(await page.evaluate(() => window.snugtailAborted || null), null, 'the game aborted');
