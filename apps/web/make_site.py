@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Assembles the page's folder: the page, the game, the asset bundle, the icons and the service worker.
+
+    make_site.py --assets DIR --game DIR --page DIR --out DIR [--ffmpeg PATH] [--analytics URL]
+
+The bundle is every asset file, in name order, end to end in assets.pack, with assets.json naming each
+file's offset and size. JPEG pictures go into the bundle as PNG, converted here with ffmpeg: the page has
+no JPEG decoder of ours, and its picture decoder tells the two formats apart by their bytes, so the
+names stay as the game spells them. The service worker's version is a hash of everything it serves,
+so a changed file means a new cache. An analytics endpoint, when given, is written into the page (the
+game reads it from there) and its origin into the page's content security policy, the one other place
+the page may then reach.
+"""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+
+GAME_FILES = ["snugtail.js", "snugtail.wasm"]
+PAGE_FILES = ["index.html", "loader.js", "manifest.webmanifest"]
+ICON_SIZES = [192, 512]
+# The icon's picture: the happy dog, on the page's sky blue.
+ICON_PICTURE = "Dog_Happy_Play_Animation1.png"
+ICON_BACKGROUND = "0x7ec8e3"
+
+
+def run(command):
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def png_of_jpeg(ffmpeg, path, scratch):
+    out = os.path.join(scratch, os.path.basename(path) + ".png")
+    run([ffmpeg, "-loglevel", "error", "-y", "-i", path, "-frames:v", "1", "-pix_fmt", "rgb24",
+         "-c:v", "png", "-f", "image2", out])
+    with open(out, "rb") as f:
+        return f.read()
+
+
+def origin_of(url):
+    if not url:
+        return ""
+    parts = urllib.parse.urlsplit(url)
+    if parts.scheme not in ("http", "https") or not parts.netloc or any(c in url for c in "\"'<> ;"):
+        raise SystemExit("make_site.py: the analytics endpoint must be a plain http(s) URL: %r" % url)
+    return "%s://%s" % (parts.scheme, parts.netloc)
+
+
+def write_bundle(ffmpeg, assets, out):
+    names = sorted(n for n in os.listdir(assets) if os.path.isfile(os.path.join(assets, n)))
+    files = []
+    offset = 0
+    with tempfile.TemporaryDirectory() as scratch, open(os.path.join(out, "assets.pack"), "wb") as pack:
+        for name in names:
+            path = os.path.join(assets, name)
+            if name.lower().endswith((".jpg", ".jpeg")):
+                data = png_of_jpeg(ffmpeg, path, scratch)
+            else:
+                with open(path, "rb") as f:
+                    data = f.read()
+            pack.write(data)
+            files.append([name, offset, len(data)])
+            offset += len(data)
+    with open(os.path.join(out, "assets.json"), "w") as f:
+        json.dump({"bytes": offset, "files": files}, f, separators=(",", ":"))
+
+
+def write_icons(ffmpeg, assets, out):
+    picture = os.path.join(assets, ICON_PICTURE)
+    for size in ICON_SIZES:
+        inner = size * 7 // 8
+        run([ffmpeg, "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+             "color=c=%s:s=%dx%d" % (ICON_BACKGROUND, size, size), "-i", picture, "-filter_complex",
+             "[1:v]scale=%d:%d:force_original_aspect_ratio=decrease[p];"
+             "[0:v][p]overlay=(W-w)/2:(H-h)/2:format=auto" % (inner, inner),
+             "-frames:v", "1", "-pix_fmt", "rgb24", os.path.join(out, "icon-%d.png" % size)])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--ffmpeg", default="ffmpeg")
+    parser.add_argument("--analytics", default="", help="analytics collection base; empty keeps it off")
+    args = parser.parse_args()
+
+    os.makedirs(args.out, exist_ok=True)
+    for name in GAME_FILES:
+        shutil.copyfile(os.path.join(args.game, name), os.path.join(args.out, name))
+    for name in PAGE_FILES:
+        shutil.copyfile(os.path.join(args.page, name), os.path.join(args.out, name))
+    html = os.path.join(args.out, "index.html")
+    with open(html) as f:
+        text = f.read()
+    with open(html, "w") as f:
+        f.write(text.replace("@CONNECT_EXTRA@", origin_of(args.analytics)).replace("@ANALYTICS@", args.analytics))
+    write_bundle(args.ffmpeg, args.assets, args.out)
+    write_icons(args.ffmpeg, args.assets, args.out)
+
+    served = PAGE_FILES + GAME_FILES + ["assets.json", "assets.pack"] + ["icon-%d.png" % s for s in ICON_SIZES]
+    digest = hashlib.sha256()
+    for name in served:
+        with open(os.path.join(args.out, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
+    # The shell is cached at install; the game and its bundle are cached as the page fetches them.
+    shell = ["./"] + [n for n in served if n not in GAME_FILES and not n.startswith("assets.")]
+    with open(os.path.join(args.page, "sw.js")) as f:
+        worker = f.read()
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@SHELL@", json.dumps(shell))
+    with open(os.path.join(args.out, "sw.js"), "w") as f:
+        f.write(worker)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
