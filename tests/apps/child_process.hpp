@@ -4,11 +4,17 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace snug::testing {
 
 // How a child process ended.
+// For the desktop game under Xvfb: Mesa's DRI driver leaves thread-local blocks that sometimes crash
+// the leak checker's tracer at exit ("Tracer caught signal 11"), failing a clean run at random. The same
+// code's leaks are checked in the headless tests, which draw without that driver.
+inline const std::pair<std::string, std::string> kNoLeakCheckUnderX{"ASAN_OPTIONS", "detect_leaks=0"};
+
 struct ChildResult {
     bool started = false;
     bool timedOut = false;  // killed after the time limit

@@ -38,6 +38,7 @@ TEST(DesktopLog, OrdinaryLinesShowOnlyWithVerbose) {
                          {"WAYLAND_DISPLAY", ""},
                          {"SDL_VIDEODRIVER", ""},
                          {"SDL_AUDIODRIVER", "dummy"},
+                         kNoLeakCheckUnderX,
                          {"LIBGL_ALWAYS_SOFTWARE", "1"}},
                         60s);
     };

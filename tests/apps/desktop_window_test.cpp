@@ -54,6 +54,7 @@ protected:
                          {"SDL_VIDEODRIVER", ""},
                          {"XDG_DATA_HOME", m_dir.string()},
                          {"SDL_AUDIODRIVER", "dummy"},
+                         kNoLeakCheckUnderX,
                          {"LIBGL_ALWAYS_SOFTWARE", "1"}},
                         60s);
     }
@@ -127,6 +128,7 @@ protected:
              {"WAYLAND_DISPLAY", ""},
              {"SDL_VIDEODRIVER", ""},
              {"SDL_AUDIODRIVER", "dummy"},
+             kNoLeakCheckUnderX,
              {"SNUGTAIL_ASSETS", ""},
              {"LIBGL_ALWAYS_SOFTWARE", "1"}},
             120s);
