@@ -27,7 +27,8 @@ fs::path testDir(const std::string& name) {
     for (char& c : leaf) {
         c = c == '/' ? '_' : c;
     }
-    const fs::path dir = fs::path(::testing::TempDir()) / leaf;
+    // Under the build folder, not /tmp: two checkouts may run the suite at once.
+    const fs::path dir = fs::current_path() / "scratch" / leaf;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

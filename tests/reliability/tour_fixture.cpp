@@ -73,7 +73,8 @@ std::filesystem::path freshTestDir(const std::string& name) {
             c = '_';
         }
     }
-    const auto dir = std::filesystem::path(::testing::TempDir()) / leaf;
+    // Under the build folder, not /tmp: two checkouts may run the suite at once.
+    const auto dir = std::filesystem::current_path() / "scratch" / leaf;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
