@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/geometry.hpp"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace snug {
+
+// Where each packed picture sits: the atlas index the asset generator writes next to the pages.
+//
+//     page <file> <width> <height>
+//     <picture> <x> <y> <width> <height>     (pixels of the page above, rows top first)
+//
+// Any bytes parse: a line that does not read, or a region that leaves its page, is skipped, so a
+// broken index only costs the pictures it names their packing (they load as single files).
+class AtlasIndex {
+public:
+    struct Entry {
+        std::string page;
+        Rect region;
+    };
+
+    // The file name the generator gives the index.
+    static constexpr const char* kAssetName = "atlas_index.txt";
+
+    [[nodiscard]] static AtlasIndex parse(std::string_view text);
+
+    // The page and region of `picture`, or null when it is not packed.
+    [[nodiscard]] const Entry* find(const std::string& picture) const;
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+
+private:
+    std::unordered_map<std::string, Entry> m_entries;
+};
+
+} // namespace snug
