@@ -129,6 +129,14 @@ TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
     return {handle, image->width, image->height};
 }
 
+std::uint64_t Gles2Renderer::textureBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& [handle, record] : m_records) {
+        bytes += static_cast<std::uint64_t>(record.width) * static_cast<std::uint64_t>(record.height) * 4;
+    }
+    return bytes;
+}
+
 TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};

@@ -61,6 +61,8 @@ public:
     void contextRestored() override;
 
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
+    // Bytes of every texture and render target alive (RGBA8), for benchmarks that bound memory.
+    [[nodiscard]] std::uint64_t textureBytes() const;
 
 private:
     // What stands behind a handle, enough to rebuild it in a new context.
