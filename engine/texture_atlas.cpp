@@ -77,4 +77,13 @@ const AtlasIndex::Entry* AtlasIndex::find(const std::string& picture) const {
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
+const std::string* AtlasIndex::pictureAt(const std::string& page, float x, float y) const {
+    for (const auto& [name, entry] : m_entries) {
+        if (entry.page == page && entry.region.containsPoint({x, y})) {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace snug

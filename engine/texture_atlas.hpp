@@ -30,6 +30,9 @@ public:
     // The page and region of `picture`, or null when it is not packed.
     [[nodiscard]] const Entry* find(const std::string& picture) const;
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+    // The picture whose region of `page` holds the pixel point (x, y), or null; for tools and tests
+    // that must tell the pictures of a page apart.
+    [[nodiscard]] const std::string* pictureAt(const std::string& page, float x, float y) const;
 
 private:
     std::unordered_map<std::string, Entry> m_entries;

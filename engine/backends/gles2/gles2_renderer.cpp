@@ -5,10 +5,11 @@
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <utility>
 
 namespace snug {
 
-Gles2Renderer::Gles2Renderer() {
+Gles2Renderer::Gles2Renderer(unsigned decodeWorkers) : m_decoder(decodeWorkers) {
     // Until the host says otherwise, the window is whatever the context's first surface was.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -61,14 +62,32 @@ void Gles2Renderer::applyFixedState() {
 }
 
 void Gles2Renderer::uploadFromFile(Record& record) {
-    if (auto image = decodeImageAsset(record.path)) {
-        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+    if (record.decoding) {
+        // A decode begun before the loss may have read the file before it changed: read it again, and
+        // let the first draw upload it as usual.
+        m_decoder.cancel(record.decoding);
+        record.decoding = m_decoder.request(record.path);
         return;
     }
-    // The handle must stay drawable: an invisible picture of the old size stands in.
-    log("gles2: %s cannot be reloaded after a context loss; it stays transparent", record.path.c_str());
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
-    record.gl.texture = createGlTexture(record.width, record.height, clear.data());
+    upload(record, decodeImageAsset(record.path));
+}
+
+void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& image) {
+    if (image && image->width == record.width && image->height == record.height) {
+        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+    } else {
+        // The handle must stay drawable: an invisible picture of the promised size stands in.
+        log("gles2: %s cannot be decoded; it stays transparent", record.path.c_str());
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
+        record.gl.texture = createGlTexture(record.width, record.height, clear.data());
+    }
+    m_cache.forget();
+    applyFixedState();
+}
+
+void Gles2Renderer::finishDecode(Record& record) {
+    const DecodePool::Ticket ticket = std::exchange(record.decoding, 0);
+    upload(record, m_decoder.take(ticket));
 }
 
 void Gles2Renderer::rebuildOffscreenWindow() {
@@ -110,23 +129,15 @@ void Gles2Renderer::useOffscreenWindow(int width, int height) {
 // --- textures and targets -------------------------------------------------------------------------
 
 TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
-    auto image = decodeImageAsset(path);
-    if (!image) {
+    const auto size = probeImageAsset(path);
+    if (!size || size->width <= 0 || size->height <= 0) {
         log("gles2: cannot load picture %s", path.c_str());
         return {};
     }
-    Record record{path, image->width, image->height, {}};
-    if (m_live) {
-        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
-        m_cache.forget();
-        applyFixedState();
-        if (!record.gl.texture) {
-            return {};
-        }
-    }
+    Record record{path, size->width, size->height, {}, m_decoder.request(path)};
     const TextureHandle handle = m_nextHandle++;
     m_records.emplace(handle, std::move(record));
-    return {handle, image->width, image->height};
+    return {handle, size->width, size->height};
 }
 
 std::uint64_t Gles2Renderer::textureBytes() const {
@@ -159,6 +170,9 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
     const auto it = m_records.find(handle);
     if (it == m_records.end()) {
         return;
+    }
+    if (it->second.decoding) {
+        m_decoder.cancel(it->second.decoding);
     }
     if (m_live) {
         destroyGlObjects(it->second.gl);
@@ -237,6 +251,9 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
                 log("gles2: texture %u is unknown or released; its quads are skipped", state.texture);
             }
             return;
+        }
+        if (it->second.decoding) {
+            finishDecode(it->second);
         }
         texture = it->second.gl.texture;
     }

@@ -4,6 +4,7 @@
 #include "engine/backends/gles2/gl_texture_objects.hpp"
 #include "engine/backends/gles2/quad_program.hpp"
 #include "engine/backends/gles2/quad_stream.hpp"
+#include "engine/backends/stb/decode_pool.hpp"
 #include "engine/services/renderer.hpp"
 
 #include <cstdint>
@@ -23,10 +24,17 @@ namespace snug {
 // and alpha alike. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
 // QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
 // contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
+//
+// loadTexture reads only the picture's header and hands the decode to worker threads; the picture is
+// uploaded the first time it is drawn, waiting for its decode there if it is not done yet. A scene's
+// pictures thus decode side by side while it is built, and a picture whose body turns out to be broken
+// draws transparent at its size.
 class Gles2Renderer final : public Renderer {
 public:
     // Builds the shader and buffers in the current context; check ok().
-    Gles2Renderer();
+    Gles2Renderer() : Gles2Renderer(DecodePool::defaultWorkers()) {}
+    // With `decodeWorkers` threads decoding pictures (0 decodes each on first draw).
+    explicit Gles2Renderer(unsigned decodeWorkers);
     ~Gles2Renderer() override;
     Gles2Renderer(const Gles2Renderer&) = delete;
     Gles2Renderer& operator=(const Gles2Renderer&) = delete;
@@ -71,11 +79,14 @@ private:
         int width = 0;
         int height = 0;
         GlTextureObjects gl;
+        DecodePool::Ticket decoding = 0; // the picture is not uploaded yet
         [[nodiscard]] bool isTarget() const { return path.empty(); }
     };
 
     void buildContextObjects();
     void uploadFromFile(Record& record);
+    void upload(Record& record, const std::optional<DecodedImage>& image);
+    void finishDecode(Record& record);
     void rebuildOffscreenWindow();
     void applyFixedState();
     void applyTarget();
@@ -88,6 +99,7 @@ private:
     GlStateCache m_cache;
     unsigned m_white = 0;
 
+    DecodePool m_decoder;
     std::unordered_map<TextureHandle, Record> m_records;
     TextureHandle m_nextHandle = 1;
     std::unordered_set<TextureHandle> m_reportedHandles;
