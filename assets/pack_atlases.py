@@ -22,7 +22,8 @@ border samples what it sampled when the picture was a texture of its own.
 The index, atlas_index.txt, is plain text:
 
     page <file> <width> <height>
-    <picture> <x> <y> <width> <height>      (one line per picture on that page)
+    <x> <y> <width> <height> <picture>      (one line per picture on that page; the
+                                            name is the rest of the line, spaces and all)
 """
 import argparse
 import multiprocessing
@@ -105,7 +106,7 @@ def index_text(pages):
     lines = []
     for file, w, h, placed in pages:
         lines.append("page %s %d %d" % (file, w, h))
-        lines.extend("%s %d %d %d %d" % p for p in placed)
+        lines.extend("%d %d %d %d %s" % (x, y, w, h, name) for name, x, y, w, h in placed)
     return "\n".join(lines) + "\n"
 
 

@@ -54,17 +54,24 @@ AtlasIndex AtlasIndex::parse(std::string_view text) {
         if (end == std::string_view::npos) {
             end = text.size();
         }
+        const std::size_t lineStart = start, lineEnd = end;
         const auto w = words(text.substr(start, end - start));
         start = end + 1;
         if (w.size() == 4 && w[0] == "page") {
             const bool ok = readPixels(w[2], pageWidth) && readPixels(w[3], pageHeight);
             page = ok ? std::string(w[1]) : std::string();
-        } else if (w.size() == 5 && !page.empty()) {
+        } else if (w.size() >= 5 && !page.empty()) {
+            // The name is the rest of the line after the four numbers, spaces and all.
+            const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+            std::string_view name = line.substr(static_cast<std::size_t>(w[4].data() - line.data()));
+            while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t')) {
+                name.remove_suffix(1);
+            }
             int v[4];
-            if (readFour(w, 1, v) && v[2] > 0 && v[3] > 0 && v[0] + v[2] <= pageWidth &&
+            if (readFour(w, 0, v) && v[2] > 0 && v[3] > 0 && v[0] + v[2] <= pageWidth &&
                 v[1] + v[3] <= pageHeight) {
                 const auto f = [](int n) { return static_cast<float>(n); };
-                index.m_entries.insert_or_assign(std::string(w[0]),
+                index.m_entries.insert_or_assign(std::string(name),
                                                  Entry{page, Rect(f(v[0]), f(v[1]), f(v[2]), f(v[3]))});
             }
         }

@@ -11,7 +11,8 @@ namespace snug {
 // Where each packed picture sits: the atlas index the asset generator writes next to the pages.
 //
 //     page <file> <width> <height>
-//     <picture> <x> <y> <width> <height>     (pixels of the page above, rows top first)
+//     <x> <y> <width> <height> <picture>     (pixels of the page above, rows top first; the name is
+//                                             the rest of the line, spaces and all)
 //
 // Any bytes parse: a line that does not read, or a region that leaves its page, is skipped, so a
 // broken index only costs the pictures it names their packing (they load as single files).

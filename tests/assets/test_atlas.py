@@ -12,12 +12,13 @@ def read_index(path):
     pages, pictures, page = {}, {}, None
     with open(path) as f:
         for line in f:
-            parts = line.split()
-            if parts[0] == "page":
+            if line.startswith("page "):
+                parts = line.split()
                 page = parts[1]
                 pages[page] = (int(parts[2]), int(parts[3]))
             else:
-                pictures[parts[0]] = (page,) + tuple(int(v) for v in parts[1:])
+                parts = line.rstrip("\n").split(" ", 4)
+                pictures[parts[4]] = (page,) + tuple(int(v) for v in parts[:4])
     return pages, pictures
 
 
@@ -35,9 +36,11 @@ class LayoutTest(unittest.TestCase):
                         self.assertFalse(p[0] < q[2] and q[0] < p[2] and p[1] < q[3] and q[1] < p[3], (p, q))
 
     def test_a_page_overflow_starts_a_new_page(self):
-        pages = pack_atlases.shelf_pack([("a", 60, 60), ("b", 60, 60), ("c", 60, 60)], limit=128, edge=2)
-        self.assertEqual([len(p[2]) for p in pages], [2, 1])
-        self.assertEqual(pages[0][2][1][1:3], (66, 2))
+        pictures = [(n, 60, 60) for n in "abcde"]
+        pages = pack_atlases.shelf_pack(pictures, limit=130, edge=2)
+        self.assertEqual([len(p[2]) for p in pages], [4, 1])
+        self.assertEqual([p[2][1][1:3] for p in pages[:1]], [(66, 2)])
+        self.assertEqual(pages[0][:2], (128, 128))
 
     def test_pet_twins_split_only_where_a_scene_shows_one_pet(self):
         cases = [("Dog_Sad_Bath_Animation1.png", "bath", "bath_dog"),
