@@ -8,11 +8,15 @@ A scene that draws from one or two pages instead of seventy pictures draws in a
 handful of calls.  The game keeps naming single pictures: the index says where each
 one sits, and the single files stay in DIR for the tools and the tests.
 
-Which pictures go together is the asset list's section (front screens, bath, salon,
-hair, dress-up, wardrobe).  Bath and salon hold twin pictures of both pets, and a
-scene shows one pet only, so those sections split by the pet the name starts with.
-Full-screen pictures and JPEG backdrops stay single: each is one draw anyway, and
-pairing them would only make pages a weak device may refuse.
+Which pictures go together is what the scenes load: atlas_scenes.txt (written by
+bench/atlas's snug_atlas_scene_pictures, which walks every scene) lists the pictures
+each scene reads, and pictures read by the same set of scenes share pages.  A scene
+thus draws from its own pages and the pages it shares with its twin or neighbours,
+and holds no picture it never shows.  Pictures no scene loads on entry (the rest of
+a wardrobe, dye colours not picked yet) are packed by their asset-list section, so
+whatever a child picks later still arrives on one page.  Full-screen pictures and
+JPEG backdrops stay single: each is one draw anyway, and pairing them would only
+make pages a weak device may refuse.
 
 The layout depends only on the size table, never on pixels, so --list needs no
 pictures and a redrawn picture of the same size lands in the same place.  Every
@@ -40,27 +44,41 @@ INDEX = "atlas_index.txt"
 # GLES2 guarantees only 64, but every tablet the game targets takes 2048.
 PAGE_LIMIT = 2048
 EDGE = 2  # extruded edge pixels on each side of a picture
-SPLIT_BY_PET = ("bath", "salon")
-PETS = ("dog", "cat")
+SCENE_TABLE = os.path.join(HERE, "atlas_scenes.txt")
 
 
-def group_of(name, entry):
+def scene_table(path=SCENE_TABLE):
+    """{picture: frozenset of the scenes that load it} from the table."""
+    out = {}
+    with open(path) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            scene, picture = line.rstrip("\n").split("\t")
+            out.setdefault(picture, set()).add(scene)
+    return {p: frozenset(s) for p, s in out.items()}
+
+
+def packable(name, entry):
+    return not entry.is_sound and entry.size != "background" and name.endswith(".png")
+
+
+def group_of(name, entry, scenes):
     """The atlas group a picture belongs to, or None when it stays a single file."""
-    if entry.is_sound or entry.size == "background" or not name.endswith(".png"):
+    if not packable(name, entry):
         return None
-    group = entry.section
-    if group in SPLIT_BY_PET:
-        pet = next((p for p in PETS if name.lower().startswith(p)), None)
-        if pet:
-            group += "_" + pet
-    return group
+    loaded_by = scenes.get(name)
+    if not loaded_by:
+        return "later_" + entry.section
+    return "_and_".join(sorted(s.replace(" ", "_").replace("-", "") for s in loaded_by))
 
 
-def groups():
+def groups(scenes=None):
     """{group: [(name, width, height)]} in asset-list order."""
+    scenes = scene_table() if scenes is None else scenes
     out = {}
     for name, entry, _ in manifest.all_files():
-        g = group_of(name, entry)
+        g = group_of(name, entry, scenes)
         if g:
             w, h = SIZES[entry.size][:2]
             out.setdefault(g, []).append((name, w, h))
@@ -96,7 +114,7 @@ def shelf_pack(pictures, limit=PAGE_LIMIT, edge=EDGE):
 def layout():
     """[(page file, width, height, [(name, x, y, w, h)])] for every group, in group order."""
     out = []
-    for group, pictures in groups().items():
+    for group, pictures in sorted(groups().items()):
         for i, (w, h, placed) in enumerate(shelf_pack(pictures)):
             out.append(("atlas_%s_%d.png" % (group, i), w, h, placed))
     return out

@@ -5,17 +5,22 @@
 //              textures it holds (after a purge of what earlier scenes left);
 //   over many tours: resident memory after each tour and its peak, against the largest scene's textures.
 //
-//     snug_bench_scene_tour [--assets DIR] [--tours N] [--steady N]
+//     snug_bench_scene_tour [--assets DIR] [--tours N] [--steady N] 2>&1 >/dev/null
+//
+// (the figures are on standard error; standard output has the game's own chatter). compare.sh runs a
+// baseline build's copy and this build's side by side.
 //
 // Frames end with a one-pixel read, so a frame's time includes the rasteriser's work for it.
 
 #include "apps/headless/headless_host.hpp"
+#include "bench/atlas/scene_route.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/director.hpp"
 #include "engine/services/renderer.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,22 +31,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kSettleFrames = 30;
+constexpr int kSettleFramesUnmeasured = 4; // the memory tours only need each scene built and drawn
 
-// One move of the tour: a tap at a design point, or the back key when `back` is set.
-struct Step {
-    const char* scene; // the scene it enters, or null for a move that only passes through
-    float x, y;
-    bool back = false;
-};
-
-// From the pet choice round every pet scene and back to it; the first tour starts at the splash.
-constexpr Step kOpening[] = {{"splash", 0, 0, true}, {"home", 538, 203}, {"pet choice", 772, 204}};
-constexpr Step kRound[] = {
-    {"dog bath", 750, 395},   {"dog salon", 852, 724},    {"pet choice", 0, 0, true},
-    {nullptr, 750, 395},      {"dog dress-up", 967, 724}, {"pet choice", 0, 0, true},
-    {"cat bath", 250, 420},   {"cat salon", 852, 724},    {"pet choice", 0, 0, true},
-    {nullptr, 250, 420},      {"cat dress-up", 967, 724}, {"pet choice", 0, 0, true},
-};
+using snug::bench::kOpening;
+using snug::bench::kRound;
+using snug::bench::Step;
 
 long statusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -55,7 +49,17 @@ long statusKb(const char* field) {
     return -1;
 }
 
-double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
+double mib(double bytes) {
+    return bytes / (1024.0 * 1024.0);
+}
+
+// The figures go to standard error, apart from what the game itself prints on standard output.
+[[gnu::format(printf, 1, 2)]] void report(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
 
 class Tour {
 public:
@@ -90,7 +94,8 @@ public:
         // A scene may be built on the tap's frame or a little later (after a transition): the worst
         // frame of the next half second is the cost of the change.
         double worst = tapFrame;
-        for (int i = 0; i < kSettleFrames; ++i) {
+        const int settle = measure ? kSettleFrames : kSettleFramesUnmeasured;
+        for (int i = 0; i < settle; ++i) {
             worst = std::max(worst, frame());
         }
         if (!measure || !s.scene) {
@@ -108,8 +113,8 @@ public:
         const double median = steady[steady.size() / 2];
         const double bytes = static_cast<double>(textureBytes());
         m_largestTextures = std::max(m_largestTextures, bytes);
-        std::printf("%-13s %5llu %9.2f %9.2f %8.1f %9.1f\n", s.scene, static_cast<unsigned long long>(draws),
-                    median, worst, worst / median, mib(bytes));
+        report("%-13s %5llu %9.2f %9.2f %8.1f %9.1f\n", s.scene, static_cast<unsigned long long>(draws),
+               median, worst, worst / median, mib(bytes));
     }
 
     [[nodiscard]] double largestTextures() const { return m_largestTextures; }
@@ -152,8 +157,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Tour tour(host, steady);
-    std::printf("%-13s %5s %9s %9s %8s %9s\n", "scene", "draws", "steady ms", "worst ms", "worst/st",
-                "tex MiB");
+    report("%-13s %5s %9s %9s %8s %9s\n", "scene", "draws", "steady ms", "worst ms", "worst/st", "tex MiB");
     for (const Step& s : kOpening) {
         if (!s.back) {
             tour.step(s, true);
@@ -166,19 +170,19 @@ int main(int argc, char** argv) {
     for (const Step& s : kRound) {
         tour.step(s, true);
     }
-    std::printf("largest scene's textures %.1f MiB; after tour 1: RSS %.1f MiB, peak %.1f MiB\n",
-                mib(tour.largestTextures()), statusKb("VmRSS:") / 1024.0, statusKb("VmHWM:") / 1024.0);
+    report("largest scene's textures %.1f MiB; after tour 1: RSS %.1f MiB, peak %.1f MiB\n",
+           mib(tour.largestTextures()), statusKb("VmRSS:") / 1024.0, statusKb("VmHWM:") / 1024.0);
     for (int t = 2; t <= tours; ++t) {
         for (const Step& s : kRound) {
             tour.step(s, false);
         }
         if (t == 10 || t == tours || t % 25 == 0) {
-            std::printf("after tour %d: RSS %.1f MiB, peak %.1f MiB\n", t, statusKb("VmRSS:") / 1024.0,
-                        statusKb("VmHWM:") / 1024.0);
+            report("after tour %d: RSS %.1f MiB, peak %.1f MiB\n", t, statusKb("VmRSS:") / 1024.0,
+                   statusKb("VmHWM:") / 1024.0);
         }
     }
     const double bound = 1.3 * mib(tour.largestTextures()) + 20.0;
-    std::printf("peak RSS %.1f MiB against 1.3 x largest scene's textures + 20 MiB = %.1f MiB\n",
-                statusKb("VmHWM:") / 1024.0, bound);
+    report("peak RSS %.1f MiB against 1.3 x largest scene's textures + 20 MiB = %.1f MiB\n",
+           statusKb("VmHWM:") / 1024.0, bound);
     return 0;
 }

@@ -42,21 +42,28 @@ class LayoutTest(unittest.TestCase):
         self.assertEqual([p[2][1][1:3] for p in pages[:1]], [(66, 2)])
         self.assertEqual(pages[0][:2], (128, 128))
 
-    def test_pet_twins_split_only_where_a_scene_shows_one_pet(self):
-        cases = [("Dog_Sad_Bath_Animation1.png", "bath", "bath_dog"),
-                 ("cat_mask1_bath_ipad.png", "bath", "bath_cat"),
-                 ("home_bath_ipad.png", "bath", "bath"),
-                 ("dog_dress_character_ipad1.png", "wardrobe", "wardrobe"),
-                 ("cat1_ipad.png", "front", "front")]
-        for name, section, group in cases:
-            entry = next(e for n, e, _ in support.manifest.all_files() if n == name)
-            self.assertEqual(entry.section, section)
-            self.assertEqual(pack_atlases.group_of(name, entry), group, name)
+    def test_pictures_loaded_by_the_same_scenes_share_a_group_and_the_rest_go_by_section(self):
+        scenes = {"Dog_Sad_Bath_Animation1.png": frozenset({"dog bath"}),
+                  "home_bath_ipad.png": frozenset({"dog bath", "cat bath"}),
+                  "cat_mask1_bath_ipad.png": frozenset({"cat bath"})}
+        cases = [("Dog_Sad_Bath_Animation1.png", "dog_bath"),
+                 ("home_bath_ipad.png", "cat_bath_and_dog_bath"),
+                 ("cat_mask1_bath_ipad.png", "cat_bath"),
+                 ("dog_dress_character_ipad1.png", "later_wardrobe")]
+        entries = {n: e for n, e, _ in support.manifest.all_files()}
+        for name, group in cases:
+            self.assertEqual(pack_atlases.group_of(name, entries[name], scenes), group, name)
+
+    def test_the_scene_table_names_only_pictures_of_the_asset_list(self):
+        known = set(support.picture_names())
+        table = pack_atlases.scene_table()
+        self.assertGreater(len(table), 100)
+        self.assertEqual(sorted(set(table) - known), [])
 
     def test_full_screen_pictures_and_backdrops_stay_single(self):
         for n, e, _ in support.manifest.all_files():
             if e.size == "background" or n.endswith(".jpg") or e.is_sound:
-                self.assertIsNone(pack_atlases.group_of(n, e), n)
+                self.assertIsNone(pack_atlases.group_of(n, e, {n: frozenset({"home"})}), n)
 
 
 class PagesTest(unittest.TestCase):
