@@ -10,13 +10,15 @@ one sits, and the single files stay in DIR for the tools and the tests.
 
 Which pictures go together is what the scenes load: atlas_scenes.txt (written by
 bench/atlas's snug_atlas_scene_pictures, which walks every scene) lists the pictures
-each scene reads, and pictures read by the same set of scenes share pages.  A scene
-thus draws from its own pages and the pages it shares with its twin or neighbours,
-and holds no picture it never shows.  Pictures no scene loads on entry (the rest of
-a wardrobe, dye colours not picked yet) are packed by their asset-list section, so
-whatever a child picks later still arrives on one page.  Full-screen pictures and
-JPEG backdrops stay single: each is one draw anyway, and pairing them would only
-make pages a weak device may refuse.
+each scene reads.  Pictures go by the scene family that loads them (the dog's and the
+cat's bath are one family): one family's pages hold both pets' pictures, which costs
+a few megabytes a scene but keeps a scene on one or two pages, where splitting by pet
+left the dress-up drawing from four pages in turns.  A picture two families load
+(the pet in the salon and the dress-up) goes on a small page those families share.
+Pictures no scene loads on entry (the rest of a wardrobe, dye colours not picked yet)
+are packed by their asset-list section, so whatever a child picks later still arrives
+on one page.  Full-screen pictures and JPEG backdrops stay single: each is one draw
+anyway, and pairing them would only make pages a weak device may refuse.
 
 The layout depends only on the size table, never on pixels, so --list needs no
 pictures and a redrawn picture of the same size lands in the same place.  Every
@@ -70,7 +72,16 @@ def group_of(name, entry, scenes):
     loaded_by = scenes.get(name)
     if not loaded_by:
         return "later_" + entry.section
-    return "_and_".join(sorted(s.replace(" ", "_").replace("-", "") for s in loaded_by))
+    families = sorted({family_of(s) for s in loaded_by})
+    return "_and_".join(f.replace(" ", "_").replace("-", "") for f in families)
+
+
+def family_of(scene):
+    """A scene without its pet: "dog bath" and "cat bath" are the family "bath"."""
+    for pet in ("dog ", "cat "):
+        if scene.startswith(pet):
+            return scene[len(pet):]
+    return scene
 
 
 def groups(scenes=None):

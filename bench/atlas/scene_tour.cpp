@@ -113,8 +113,8 @@ public:
         const double median = steady[steady.size() / 2];
         const double bytes = static_cast<double>(textureBytes());
         m_largestTextures = std::max(m_largestTextures, bytes);
-        report("%-13s %5llu %9.2f %9.2f %8.1f %9.1f\n", s.scene, static_cast<unsigned long long>(draws),
-               median, worst, worst / median, mib(bytes));
+        report("%-13s %5llu %9.2f %9.2f %8.1f %9.1f %9.1f\n", s.scene, static_cast<unsigned long long>(draws),
+               median, worst, worst / median, mib(bytes), statusKb("VmHWM:") / 1024.0);
     }
 
     [[nodiscard]] double largestTextures() const { return m_largestTextures; }
@@ -156,8 +156,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no EGL: %s\n", host.fallbackReason().c_str());
         return 1;
     }
+    report("resident at the first frame (the process, its libraries and the splash): %.1f MiB\n",
+           statusKb("VmRSS:") / 1024.0);
     Tour tour(host, steady);
-    report("%-13s %5s %9s %9s %8s %9s\n", "scene", "draws", "steady ms", "worst ms", "worst/st", "tex MiB");
+    report("%-13s %5s %9s %9s %8s %9s %9s\n", "scene", "draws", "steady ms", "worst ms", "worst/st",
+           "tex MiB", "peak MiB");
     for (const Step& s : kOpening) {
         if (!s.back) {
             tour.step(s, true);

@@ -42,13 +42,17 @@ class LayoutTest(unittest.TestCase):
         self.assertEqual([p[2][1][1:3] for p in pages[:1]], [(66, 2)])
         self.assertEqual(pages[0][:2], (128, 128))
 
-    def test_pictures_loaded_by_the_same_scenes_share_a_group_and_the_rest_go_by_section(self):
+    def test_pictures_go_by_the_scene_family_that_loads_them_and_the_rest_by_section(self):
         scenes = {"Dog_Sad_Bath_Animation1.png": frozenset({"dog bath"}),
                   "home_bath_ipad.png": frozenset({"dog bath", "cat bath"}),
-                  "cat_mask1_bath_ipad.png": frozenset({"cat bath"})}
-        cases = [("Dog_Sad_Bath_Animation1.png", "dog_bath"),
-                 ("home_bath_ipad.png", "cat_bath_and_dog_bath"),
-                 ("cat_mask1_bath_ipad.png", "cat_bath"),
+                  "cat_mask1_bath_ipad.png": frozenset({"cat bath"}),
+                  "dog_body_ipad.png": frozenset({"dog salon", "dog dress-up"}),
+                  "play_portrait.png": frozenset({"splash"})}
+        cases = [("Dog_Sad_Bath_Animation1.png", "bath"),
+                 ("home_bath_ipad.png", "bath"),
+                 ("cat_mask1_bath_ipad.png", "bath"),
+                 ("dog_body_ipad.png", "dressup_and_salon"),
+                 ("play_portrait.png", "splash"),
                  ("dog_dress_character_ipad1.png", "later_wardrobe")]
         entries = {n: e for n, e, _ in support.manifest.all_files()}
         for name, group in cases:

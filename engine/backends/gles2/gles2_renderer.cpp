@@ -62,6 +62,9 @@ void Gles2Renderer::applyFixedState() {
 }
 
 void Gles2Renderer::uploadFromFile(Record& record) {
+    if (record.awaitsFrame) {
+        return; // the next frame starts it, reading the file as it is then
+    }
     if (record.decoding) {
         // A decode begun before the loss may have read the file before it changed: read it again, and
         // let the first draw upload it as usual.
@@ -86,8 +89,23 @@ void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& im
 }
 
 void Gles2Renderer::finishDecode(Record& record) {
+    if (std::exchange(record.awaitsFrame, false)) {
+        upload(record, decodeImageAsset(record.path)); // drawn before a frame began: no time to share
+        return;
+    }
     const DecodePool::Ticket ticket = std::exchange(record.decoding, 0);
     upload(record, m_decoder.take(ticket));
+}
+
+void Gles2Renderer::startDecodes() {
+    for (const TextureHandle handle : m_awaitingFrame) {
+        const auto it = m_records.find(handle);
+        if (it != m_records.end() && it->second.awaitsFrame) {
+            it->second.awaitsFrame = false;
+            it->second.decoding = m_decoder.request(it->second.path);
+        }
+    }
+    m_awaitingFrame.clear();
 }
 
 void Gles2Renderer::rebuildOffscreenWindow() {
@@ -134,9 +152,10 @@ TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
         log("gles2: cannot load picture %s", path.c_str());
         return {};
     }
-    Record record{path, size->width, size->height, {}, m_decoder.request(path)};
+    Record record{path, size->width, size->height, {}, 0, true};
     const TextureHandle handle = m_nextHandle++;
     m_records.emplace(handle, std::move(record));
+    m_awaitingFrame.push_back(handle);
     return {handle, size->width, size->height};
 }
 
@@ -252,7 +271,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
             }
             return;
         }
-        if (it->second.decoding) {
+        if (it->second.awaitsFrame || it->second.decoding) {
             finishDecode(it->second);
         }
         texture = it->second.gl.texture;
@@ -270,6 +289,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
 
 void Gles2Renderer::beginFrame() {
     m_drawCalls = 0;
+    startDecodes();
     if (!ok()) {
         return;
     }

@@ -25,10 +25,12 @@ namespace snug {
 // QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
 // contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
 //
-// loadTexture reads only the picture's header and hands the decode to worker threads; the picture is
-// uploaded the first time it is drawn, waiting for its decode there if it is not done yet. A scene's
-// pictures thus decode side by side while it is built, and a picture whose body turns out to be broken
-// draws transparent at its size.
+// loadTexture reads only the picture's header. The next beginFrame hands the decode to worker threads
+// and the picture is uploaded the first time it is drawn, waiting for its decode there if it is not
+// done yet. A scene's pictures thus decode side by side; and since a scene is built during the frame
+// before it is first drawn, their decoding starts after the scene it replaces has gone, so the two
+// scenes' pictures are not held at once. A picture whose body turns out to be broken draws
+// transparent at its size.
 class Gles2Renderer final : public Renderer {
 public:
     // Builds the shader and buffers in the current context; check ok().
@@ -79,7 +81,8 @@ private:
         int width = 0;
         int height = 0;
         GlTextureObjects gl;
-        DecodePool::Ticket decoding = 0; // the picture is not uploaded yet
+        DecodePool::Ticket decoding = 0; // the picture is being decoded
+        bool awaitsFrame = false;        // nor uploaded nor decoding: the next beginFrame starts it
         [[nodiscard]] bool isTarget() const { return path.empty(); }
     };
 
@@ -87,6 +90,7 @@ private:
     void uploadFromFile(Record& record);
     void upload(Record& record, const std::optional<DecodedImage>& image);
     void finishDecode(Record& record);
+    void startDecodes();
     void rebuildOffscreenWindow();
     void applyFixedState();
     void applyTarget();
@@ -101,6 +105,7 @@ private:
 
     DecodePool m_decoder;
     std::unordered_map<TextureHandle, Record> m_records;
+    std::vector<TextureHandle> m_awaitingFrame;
     TextureHandle m_nextHandle = 1;
     std::unordered_set<TextureHandle> m_reportedHandles;
 
