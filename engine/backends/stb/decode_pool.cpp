@@ -1,10 +1,23 @@
 #include "engine/backends/stb/decode_pool.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace snug {
 
-DecodePool::DecodePool(unsigned workers) {
+DecodePool::DecodePool(unsigned workers, std::size_t heldBytes) : m_heldLimit(heldBytes) {
+#if defined(__GLIBC__)
+    // A picture decoded on a worker is freed on the game thread, into the worker's malloc arena, which
+    // keeps it: a tour of the scenes grew by a hundred megabytes that way. Pictures are megabytes each,
+    // so a fixed mmap threshold makes every one of them its own mapping, given back when freed.
+    constexpr int kOwnMappingFrom = 1 << 20;
+    if (workers > 0) {
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    }
+#endif
     m_threads.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) {
         m_threads.emplace_back([this] { work(); });
@@ -24,6 +37,10 @@ DecodePool::~DecodePool() {
 }
 
 unsigned DecodePool::defaultWorkers() {
+    // SNUG_DECODE_WORKERS overrides, for measuring (0 decodes every picture at its first draw).
+    if (const char* forced = std::getenv("SNUG_DECODE_WORKERS")) {
+        return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 16));
+    }
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores > 3 ? cores - 3 : 1u, 1u, 4u);
 }
@@ -58,7 +75,10 @@ std::optional<DecodedImage> DecodePool::take(Ticket ticket) {
     }
     m_finished.wait(lock, [&] { return it->second.finished; });
     std::optional<DecodedImage> image = std::move(it->second.image);
+    m_held -= image ? image->rgba.size() : 0;
     m_slots.erase(it);
+    lock.unlock();
+    m_wake.notify_all(); // room for a worker that waited for it
     return image;
 }
 
@@ -73,7 +93,16 @@ void DecodePool::cancel(Ticket ticket) {
         return;
     }
     std::erase_if(m_queue, [&](const Job& j) { return j.ticket == ticket; });
+    if (it->second.image) {
+        m_held -= it->second.image->rgba.size();
+        m_wake.notify_all();
+    }
     m_slots.erase(it);
+}
+
+std::size_t DecodePool::heldBytes() const {
+    const std::lock_guard lock(m_mutex);
+    return m_held;
 }
 
 std::size_t DecodePool::pending() const {
@@ -85,7 +114,9 @@ std::size_t DecodePool::pending() const {
 void DecodePool::work() {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        // A picture may always start while nothing is held, so one larger than the limit still decodes.
+        m_wake.wait(
+            lock, [&] { return m_stopping || (!m_queue.empty() && (m_held == 0 || m_held < m_heldLimit)); });
         if (m_stopping) {
             return;
         }
@@ -100,6 +131,7 @@ void DecodePool::work() {
             m_slots.erase(it);
             continue;
         }
+        m_held += image ? image->rgba.size() : 0;
         it->second.image = std::move(image);
         it->second.finished = true;
         m_finished.notify_all();

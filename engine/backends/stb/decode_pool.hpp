@@ -25,8 +25,12 @@ class DecodePool {
 public:
     using Ticket = std::uint64_t;
 
+    // Decoded pictures waiting to be taken may hold this many bytes before the workers pause, so the
+    // pool never holds a whole scene in memory twice (decoded here and uploaded).
+    static constexpr std::size_t kDefaultHeldBytes = 24u << 20;
+
     // `workers` threads; 0 decodes every picture on the caller's thread, inside take().
-    explicit DecodePool(unsigned workers);
+    explicit DecodePool(unsigned workers, std::size_t heldBytes = kDefaultHeldBytes);
     ~DecodePool();
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
@@ -38,8 +42,11 @@ public:
     void cancel(Ticket ticket);
     // Tickets requested and not yet taken or cancelled.
     [[nodiscard]] std::size_t pending() const;
+    // Bytes of decoded pictures waiting to be taken.
+    [[nodiscard]] std::size_t heldBytes() const;
 
-    // A worker count for this machine: the cores left after the game and the rasteriser, at most four.
+    // A worker count for this machine: the cores left after the game and the rasteriser, at most four;
+    // the environment's SNUG_DECODE_WORKERS, when set, instead.
     [[nodiscard]] static unsigned defaultWorkers();
 
 private:
@@ -62,6 +69,8 @@ private:
     std::deque<Job> m_queue;
     std::unordered_map<Ticket, Slot> m_slots;
     Ticket m_next = 1;
+    std::size_t m_held = 0;
+    std::size_t m_heldLimit;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

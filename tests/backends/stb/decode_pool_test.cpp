@@ -5,8 +5,10 @@
 #include "engine/backends/stb/decode_pool.hpp"
 #include "tests/support/png_fixture.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace snug {
@@ -80,6 +82,27 @@ TEST_P(DecodePoolTest, APoolDestroyedWithWorkInFlightJoinsCleanly) {
         EXPECT_EQ(pool.pending(), kept.size());
     }
     EXPECT_FALSE(kept.empty());
+}
+
+TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
+    const unsigned workers = GetParam();
+    DecodePool pool(workers, 1); // one byte: a worker starts only while nothing waits
+    std::vector<DecodePool::Ticket> tickets;
+    for (const auto& name : names) {
+        tickets.push_back(pool.request(name));
+    }
+    // However long the workers get, at most one picture per worker can be waiting (the largest is
+    // 31 x 27 pixels).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::size_t largest = std::size_t{8 + kPictures - 1} * (4 + kPictures - 1) * 4;
+    EXPECT_LE(pool.heldBytes(), workers * largest);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto image = pool.take(tickets[i]);
+        ASSERT_TRUE(image) << names[i];
+        EXPECT_EQ(image->width, 8 + static_cast<int>(i));
+        EXPECT_LE(pool.heldBytes(), workers * largest);
+    }
+    EXPECT_EQ(pool.heldBytes(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, DecodePoolTest, ::testing::Values(0u, 1u, 4u),
