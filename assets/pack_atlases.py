@@ -11,10 +11,10 @@ one sits, and the single files stay in DIR for the tools and the tests.
 Which pictures go together is what the scenes load: atlas_scenes.txt (written by
 bench/atlas's snug_atlas_scene_pictures, which walks every scene) lists the pictures
 each scene reads.  Pictures go by the scene family that loads them (the dog's and the
-cat's bath are one family): one family's pages hold both pets' pictures, which costs
-a few megabytes a scene but keeps a scene on one or two pages, where splitting by pet
-left the dress-up drawing from four pages in turns.  A picture two families load
-(the pet in the salon and the dress-up) goes on a small page those families share.
+cat's bath are one family); in the bath and the salon a picture only one pet's scenes
+load goes on that pet's pages (SPLIT_BY_PET says why not in the dress-up).  A picture
+two families load (the pet in the salon and the dress-up) goes on a small page those
+families share.
 Pictures no scene loads on entry (the rest of a wardrobe, dye colours not picked yet)
 are packed by their asset-list section, so whatever a child picks later still arrives
 on one page.  Full-screen pictures and JPEG backdrops stay single: each is one draw
@@ -65,23 +65,39 @@ def packable(name, entry):
     return not entry.is_sound and entry.size != "background" and name.endswith(".png")
 
 
-def group_of(name, entry, scenes):
-    """The atlas group a picture belongs to, or None when it stays a single file."""
+def group_of(name, entry, scenes, split=()):
+    """The atlas group a picture belongs to, or None when it stays a single file.
+
+    A picture only one pet's scenes load goes on its pet's page of the family when the family is
+    in `split` (see SPLIT_BY_PET)."""
     if not packable(name, entry):
         return None
     loaded_by = scenes.get(name)
     if not loaded_by:
         return "later_" + entry.section
     families = sorted({family_of(s) for s in loaded_by})
-    return "_and_".join(f.replace(" ", "_").replace("-", "") for f in families)
+    group = "_and_".join(f.replace(" ", "_").replace("-", "") for f in families)
+    pets = {pet_of(s) for s in loaded_by}
+    if group in split and len(pets) == 1 and None not in pets:
+        group += "_" + pets.pop()
+    return group
 
 
 def family_of(scene):
     """A scene without its pet: "dog bath" and "cat bath" are the family "bath"."""
-    for pet in ("dog ", "cat "):
-        if scene.startswith(pet):
-            return scene[len(pet):]
-    return scene
+    pet = pet_of(scene)
+    return scene[len(pet) + 1:] if pet else scene
+
+
+def pet_of(scene):
+    return next((p for p in ("dog", "cat") if scene.startswith(p + " ")), None)
+
+
+# Families whose one-pet pictures get pages of their own, one per pet, measured per family: split,
+# a salon holds 23 MiB instead of 37 in the same five draws, and a bath 45 MiB instead of 48 in eight
+# draws instead of eleven. The dress-up draws its panel's items from the shared and the pet's
+# pictures in turn: split, it took 47 draws a frame instead of 5, so it keeps both pets on one set.
+SPLIT_BY_PET = frozenset({"salon", "dressup_and_salon", "bath"})
 
 
 def groups(scenes=None):
@@ -89,7 +105,7 @@ def groups(scenes=None):
     scenes = scene_table() if scenes is None else scenes
     out = {}
     for name, entry, _ in manifest.all_files():
-        g = group_of(name, entry, scenes)
+        g = group_of(name, entry, scenes, SPLIT_BY_PET)
         if g:
             w, h = SIZES[entry.size][:2]
             out.setdefault(g, []).append((name, w, h))

@@ -57,6 +57,11 @@ class LayoutTest(unittest.TestCase):
         entries = {n: e for n, e, _ in support.manifest.all_files()}
         for name, group in cases:
             self.assertEqual(pack_atlases.group_of(name, entries[name], scenes), group, name)
+        split = {"bath"}
+        self.assertEqual(pack_atlases.group_of("cat_mask1_bath_ipad.png", entries["cat_mask1_bath_ipad.png"],
+                                               scenes, split), "bath_cat")
+        self.assertEqual(pack_atlases.group_of("home_bath_ipad.png", entries["home_bath_ipad.png"], scenes, split),
+                         "bath", "both pets load it")
 
     def test_the_scene_table_names_only_pictures_of_the_asset_list(self):
         known = set(support.picture_names())
