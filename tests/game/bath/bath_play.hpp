@@ -43,11 +43,13 @@ public:
         const std::string& name = m_names[texture];
         if (!m_atlas) {
             const auto bytes = snug::assetSource().read(snug::AtlasIndex::kAssetName, 4u << 20);
-            m_atlas = bytes ? snug::AtlasIndex::parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()})
-                            : snug::AtlasIndex{};
+            m_atlas =
+                bytes ? snug::AtlasIndex::parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()})
+                      : snug::AtlasIndex{};
         }
         const snug::Size size = m_sizes[texture];
-        const float u = (quad.corner[0].u + quad.corner[3].u) / 2, v = (quad.corner[0].v + quad.corner[3].v) / 2;
+        const float u = (quad.corner[0].u + quad.corner[3].u) / 2,
+                    v = (quad.corner[0].v + quad.corner[3].v) / 2;
         const std::string* packed = m_atlas->pictureAt(name, u * size.width, v * size.height);
         return packed ? *packed : name;
     }
