@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the scene tour of a baseline build and of this build side by side, in one run:
 #   bench/atlas/compare.sh BASE_BUILD_DIR NEW_BUILD_DIR [ROUNDS] [TOURS]
-# Each build dir is a release build with snug_bench_scene_tour built and its assets generated.
+# Each build dir is a release build with snug_bench_scene_tour built and its assets generated (a
+# baseline older than this folder needs it copied in, with Gles2Renderer::textureBytes()).
 # First ROUNDS (default 3) alternating timing rounds of one tour each; then the memory runs of TOURS
 # (default 100) tours, both builds at once (memory does not mind sharing the machine), with glibc's
 # default allocator settings and with a fixed mmap threshold (large picture buffers go back to the
