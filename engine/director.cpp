@@ -102,6 +102,9 @@ void Director::swapScene() {
         old->cleanup();
     }
     old.reset();
+    // What only the old scene showed goes now, before the new scene's pictures are decoded for its first
+    // frame, so two scenes' pictures are never held at once.
+    m_textures->removeUnusedTextures();
     m_running->onEnter();
 }
 

@@ -91,6 +91,11 @@ void ParticleEmitter::visit(DrawContext& context, const Affine& parentTransform)
     const float texW = static_cast<float>(m_texture->width()), texH = static_cast<float>(m_texture->height());
     const float longer = std::max(texW, texH);
     const Color3B tint = color();
+    // Texture coordinates of the picture, which may sit on an atlas page.
+    const Rect region = m_texture->region();
+    const Size drawn = m_texture->drawnSize();
+    const Rect uv(region.minX() / drawn.width, region.minY() / drawn.height, region.size.width / drawn.width,
+                  region.size.height / drawn.height);
     for (const Particle& p : m_particles) {
         const float fade = std::clamp((p.life - p.age) / std::min(0.5f, p.life), 0.0f, 1.0f);
         const auto alpha = static_cast<std::uint8_t>(static_cast<float>(opacity()) * fade);
@@ -102,10 +107,10 @@ void ParticleEmitter::visit(DrawContext& context, const Affine& parentTransform)
         const Vec2 tl = local.apply({-halfW, halfH}), tr = local.apply({halfW, halfH});
         const Color4B c{tint.r, tint.g, tint.b, alpha};
         context.submit(m_texture, {},
-                       Quad{{{bl.x, bl.y, 0, 1, c},
-                             {br.x, br.y, 1, 1, c},
-                             {tl.x, tl.y, 0, 0, c},
-                             {tr.x, tr.y, 1, 0, c}}});
+                       Quad{{{bl.x, bl.y, uv.minX(), uv.maxY(), c},
+                             {br.x, br.y, uv.maxX(), uv.maxY(), c},
+                             {tl.x, tl.y, uv.minX(), uv.minY(), c},
+                             {tr.x, tr.y, uv.maxX(), uv.minY(), c}}});
     }
 }
 

@@ -46,11 +46,12 @@ void Sprite::draw(DrawContext& context, const Affine& transform) {
         return;
     }
     const Size size = contentSize();
-    const float texW = static_cast<float>(m_texture->width());
-    const float texH = static_cast<float>(m_texture->height());
-    const float u0 = m_rect.minX() / texW, u1 = m_rect.maxX() / texW;
+    // The rectangle is in the picture's own pixels; a packed picture sits at its region of the page.
+    const Size drawn = m_texture->drawnSize();
+    const Vec2 at = m_texture->region().origin;
+    const float u0 = (at.x + m_rect.minX()) / drawn.width, u1 = (at.x + m_rect.maxX()) / drawn.width;
     // Picture rows run top first; a render target's run bottom first.
-    float vTop = m_rect.minY() / texH, vBottom = m_rect.maxY() / texH;
+    float vTop = (at.y + m_rect.minY()) / drawn.height, vBottom = (at.y + m_rect.maxY()) / drawn.height;
     if (m_flipY) {
         vTop = 1.0f - vTop;
         vBottom = 1.0f - vBottom;

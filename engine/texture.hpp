@@ -10,14 +10,21 @@ namespace snug {
 
 // A picture uploaded to the renderer. Shared by the texture cache and every sprite that shows it; the
 // renderer's copy is released when the last holder lets go.
+//
+// A picture may also live on an atlas page, a bigger texture shared by many pictures: it then draws from
+// the page's texture at its region, holds the page for as long as it lives, and still reports its own
+// size, so a sprite's rectangle and hit box never change with the packing.
 class Texture {
 public:
     Texture(Renderer* renderer, TextureInfo info, std::string name);
+    // The picture `name` at `region` (in the page's pixels, rows top first) of `page`.
+    Texture(std::shared_ptr<Texture> page, Rect region, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    [[nodiscard]] TextureHandle handle() const { return m_info.handle; }
+    // The texture to draw from: the page's for a packed picture.
+    [[nodiscard]] TextureHandle handle() const { return m_page ? m_page->handle() : m_info.handle; }
     [[nodiscard]] int width() const { return m_info.width; }
     [[nodiscard]] int height() const { return m_info.height; }
     [[nodiscard]] Size size() const {
@@ -26,10 +33,19 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_info.width == 0 || m_info.height == 0; }
     [[nodiscard]] const std::string& name() const { return m_name; }
 
+    // Where the picture lies in the texture it draws from: all of it, unless packed.
+    [[nodiscard]] Rect region() const { return m_region; }
+    // The pixel size of the texture it draws from, which texture coordinates divide by.
+    [[nodiscard]] Size drawnSize() const { return m_page ? m_page->size() : size(); }
+    // The atlas page holding the picture; null for a picture of its own.
+    [[nodiscard]] const std::shared_ptr<Texture>& page() const { return m_page; }
+
 private:
     Renderer* m_renderer;
     TextureInfo m_info;
     std::string m_name;
+    std::shared_ptr<Texture> m_page;
+    Rect m_region;
 };
 
 } // namespace snug

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri
   libstb-dev libturbojpeg0-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
-  python3 python3-cairo
+  python3 python3-cairo python3-pil
   openjdk-17-jdk-headless
   libsfml-dev
   xvfb xauth xdotool

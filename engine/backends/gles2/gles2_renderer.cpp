@@ -5,10 +5,11 @@
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <utility>
 
 namespace snug {
 
-Gles2Renderer::Gles2Renderer() {
+Gles2Renderer::Gles2Renderer(unsigned decodeWorkers) : m_decoder(decodeWorkers) {
     // Until the host says otherwise, the window is whatever the context's first surface was.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -61,14 +62,50 @@ void Gles2Renderer::applyFixedState() {
 }
 
 void Gles2Renderer::uploadFromFile(Record& record) {
-    if (auto image = decodeImageAsset(record.path)) {
-        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+    if (record.awaitsFrame) {
+        return; // the next frame starts it, reading the file as it is then
+    }
+    if (record.decoding) {
+        // A decode begun before the loss may have read the file before it changed: read it again, and
+        // let the first draw upload it as usual.
+        m_decoder.cancel(record.decoding);
+        record.decoding = m_decoder.request(record.path);
         return;
     }
-    // The handle must stay drawable: an invisible picture of the old size stands in.
-    log("gles2: %s cannot be reloaded after a context loss; it stays transparent", record.path.c_str());
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
-    record.gl.texture = createGlTexture(record.width, record.height, clear.data());
+    upload(record, decodeImageAsset(record.path));
+}
+
+void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& image) {
+    if (image && image->width == record.width && image->height == record.height) {
+        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+    } else {
+        // The handle must stay drawable: an invisible picture of the promised size stands in.
+        log("gles2: %s cannot be decoded; it stays transparent", record.path.c_str());
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
+        record.gl.texture = createGlTexture(record.width, record.height, clear.data());
+    }
+    m_cache.forget();
+    applyFixedState();
+}
+
+void Gles2Renderer::finishDecode(Record& record) {
+    if (std::exchange(record.awaitsFrame, false)) {
+        upload(record, decodeImageAsset(record.path)); // drawn before a frame began: no time to share
+        return;
+    }
+    const DecodePool::Ticket ticket = std::exchange(record.decoding, 0);
+    upload(record, m_decoder.take(ticket));
+}
+
+void Gles2Renderer::startDecodes() {
+    for (const TextureHandle handle : m_awaitingFrame) {
+        const auto it = m_records.find(handle);
+        if (it != m_records.end() && it->second.awaitsFrame) {
+            it->second.awaitsFrame = false;
+            it->second.decoding = m_decoder.request(it->second.path);
+        }
+    }
+    m_awaitingFrame.clear();
 }
 
 void Gles2Renderer::rebuildOffscreenWindow() {
@@ -110,23 +147,24 @@ void Gles2Renderer::useOffscreenWindow(int width, int height) {
 // --- textures and targets -------------------------------------------------------------------------
 
 TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
-    auto image = decodeImageAsset(path);
-    if (!image) {
+    const auto size = probeImageAsset(path);
+    if (!size || size->width <= 0 || size->height <= 0) {
         log("gles2: cannot load picture %s", path.c_str());
         return {};
     }
-    Record record{path, image->width, image->height, {}};
-    if (m_live) {
-        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
-        m_cache.forget();
-        applyFixedState();
-        if (!record.gl.texture) {
-            return {};
-        }
-    }
+    Record record{path, size->width, size->height, {}, 0, true};
     const TextureHandle handle = m_nextHandle++;
     m_records.emplace(handle, std::move(record));
-    return {handle, image->width, image->height};
+    m_awaitingFrame.push_back(handle);
+    return {handle, size->width, size->height};
+}
+
+std::uint64_t Gles2Renderer::textureBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& [handle, record] : m_records) {
+        bytes += static_cast<std::uint64_t>(record.width) * static_cast<std::uint64_t>(record.height) * 4;
+    }
+    return bytes;
 }
 
 TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
@@ -151,6 +189,9 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
     const auto it = m_records.find(handle);
     if (it == m_records.end()) {
         return;
+    }
+    if (it->second.decoding) {
+        m_decoder.cancel(it->second.decoding);
     }
     if (m_live) {
         destroyGlObjects(it->second.gl);
@@ -230,6 +271,9 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
             }
             return;
         }
+        if (it->second.awaitsFrame || it->second.decoding) {
+            finishDecode(it->second);
+        }
         texture = it->second.gl.texture;
     }
     applyTarget();
@@ -245,6 +289,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
 
 void Gles2Renderer::beginFrame() {
     m_drawCalls = 0;
+    startDecodes();
     if (!ok()) {
         return;
     }

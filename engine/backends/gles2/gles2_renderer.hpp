@@ -4,6 +4,7 @@
 #include "engine/backends/gles2/gl_texture_objects.hpp"
 #include "engine/backends/gles2/quad_program.hpp"
 #include "engine/backends/gles2/quad_stream.hpp"
+#include "engine/backends/stb/decode_pool.hpp"
 #include "engine/services/renderer.hpp"
 
 #include <cstdint>
@@ -23,10 +24,19 @@ namespace snug {
 // and alpha each. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
 // QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
 // contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
+//
+// loadTexture reads only the picture's header. The next beginFrame hands the decode to worker threads
+// and the picture is uploaded the first time it is drawn, waiting for its decode there if it is not
+// done yet. A scene's pictures thus decode side by side; and since a scene is built during the frame
+// before it is first drawn, their decoding starts after the scene it replaces has gone, so the two
+// scenes' pictures are not held at once. A picture whose body turns out to be broken draws
+// transparent at its size.
 class Gles2Renderer final : public Renderer {
 public:
     // Builds the shader and buffers in the current context; check ok().
-    Gles2Renderer();
+    Gles2Renderer() : Gles2Renderer(DecodePool::defaultWorkers()) {}
+    // With `decodeWorkers` threads decoding pictures (0 decodes each on first draw).
+    explicit Gles2Renderer(unsigned decodeWorkers);
     ~Gles2Renderer() override;
     Gles2Renderer(const Gles2Renderer&) = delete;
     Gles2Renderer& operator=(const Gles2Renderer&) = delete;
@@ -61,6 +71,8 @@ public:
     void contextRestored() override;
 
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
+    // Bytes of every texture and render target alive (RGBA8), for benchmarks that bound memory.
+    [[nodiscard]] std::uint64_t textureBytes() const;
 
 private:
     // What stands behind a handle, enough to rebuild it in a new context.
@@ -69,11 +81,16 @@ private:
         int width = 0;
         int height = 0;
         GlTextureObjects gl;
+        DecodePool::Ticket decoding = 0; // the picture is being decoded
+        bool awaitsFrame = false;        // nor uploaded nor decoding: the next beginFrame starts it
         [[nodiscard]] bool isTarget() const { return path.empty(); }
     };
 
     void buildContextObjects();
     void uploadFromFile(Record& record);
+    void upload(Record& record, const std::optional<DecodedImage>& image);
+    void finishDecode(Record& record);
+    void startDecodes();
     void rebuildOffscreenWindow();
     void applyFixedState();
     void applyTarget();
@@ -86,7 +103,9 @@ private:
     GlStateCache m_cache;
     unsigned m_white = 0;
 
+    DecodePool m_decoder;
     std::unordered_map<TextureHandle, Record> m_records;
+    std::vector<TextureHandle> m_awaitingFrame;
     TextureHandle m_nextHandle = 1;
     std::unordered_set<TextureHandle> m_reportedHandles;
 

@@ -2,9 +2,11 @@
 
 #include "engine/asset_path.hpp"
 #include "engine/backends/null/null_renderer.hpp"
+#include "engine/folder_asset_source.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
+#include "engine/texture_atlas.hpp"
 #include "game/bath/bath_pets.hpp"
 #include "game/bath/bath_scene.hpp"
 #include "game/frame/analytics_settings.hpp"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,7 +35,23 @@ public:
     snug::TextureInfo loadTexture(const std::string& path) override {
         const snug::TextureInfo info = m_null.loadTexture(path);
         m_names[info.handle] = std::filesystem::path(path).filename().string();
+        m_sizes[info.handle] = {static_cast<float>(info.width), static_cast<float>(info.height)};
         return info;
+    }
+    // The picture a quad shows: its texture's file, or the packed picture under the quad's centre.
+    std::string pictureOf(snug::TextureHandle texture, const snug::Quad& quad) {
+        const std::string& name = m_names[texture];
+        if (!m_atlas) {
+            const auto bytes = snug::assetSource().read(snug::AtlasIndex::kAssetName, 4u << 20);
+            m_atlas =
+                bytes ? snug::AtlasIndex::parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()})
+                      : snug::AtlasIndex{};
+        }
+        const snug::Size size = m_sizes[texture];
+        const float u = (quad.corner[0].u + quad.corner[3].u) / 2,
+                    v = (quad.corner[0].v + quad.corner[3].v) / 2;
+        const std::string* packed = m_atlas->pictureAt(name, u * size.width, v * size.height);
+        return packed ? *packed : name;
     }
     void releaseTexture(snug::TextureHandle handle) override { m_null.releaseTexture(handle); }
     snug::TextureInfo createRenderTarget(int width, int height) override {
@@ -51,9 +70,11 @@ public:
         if (m_target == 0) {
             return; // the window: every frame draws it, nobody here reads it
         }
-        const std::string& name = m_names[state.texture];
-        m_runs[m_target].push_back(
-            {state, std::vector<std::string>(quads.size(), name), {quads.begin(), quads.end()}});
+        std::vector<std::string> names;
+        for (const snug::Quad& quad : quads) {
+            names.push_back(pictureOf(state.texture, quad));
+        }
+        m_runs[m_target].push_back({state, std::move(names), {quads.begin(), quads.end()}});
         ++m_drawCalls[m_target];
     }
     void beginFrame() override { m_null.beginFrame(); }
@@ -82,6 +103,8 @@ private:
     snug::NullRenderer m_null;
     snug::TextureHandle m_target = 0;
     std::map<snug::TextureHandle, std::string> m_names;
+    std::map<snug::TextureHandle, snug::Size> m_sizes;
+    std::optional<snug::AtlasIndex> m_atlas;
     std::map<snug::TextureHandle, std::vector<Run>> m_runs;
     std::map<snug::TextureHandle, int> m_clears;
     std::map<snug::TextureHandle, std::uint64_t> m_drawCalls;

@@ -1,0 +1,112 @@
+// The decode pool hands back exactly what a decode on the caller's thread gives, whatever the number of
+// workers, and a cancelled or forgotten picture never reaches anyone.
+
+#include "engine/asset_path.hpp"
+#include "engine/backends/stb/decode_pool.hpp"
+#include "tests/support/png_fixture.hpp"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace snug {
+namespace {
+
+class DecodePoolTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        setAssetRoot(pictures.path().string());
+        for (int i = 0; i < kPictures; ++i) {
+            names.push_back(pictures.solid("p" + std::to_string(i) + ".png", 8 + i, 4 + i,
+                                           {static_cast<std::uint8_t>(i * 9), 40, 200, 255}));
+        }
+        pictures.raw("broken.png", "\x89PNG\r\n\x1a\nnot a picture at all");
+    }
+    void TearDown() override { setAssetRoot(""); }
+
+    static constexpr int kPictures = 24;
+    testing::PictureFolder pictures;
+    std::vector<std::string> names;
+};
+
+TEST_P(DecodePoolTest, EveryPictureComesBackAsTheCallersOwnDecodeWouldGiveIt) {
+    DecodePool pool(GetParam());
+    std::vector<DecodePool::Ticket> tickets;
+    for (const auto& name : names) {
+        tickets.push_back(pool.request(name));
+    }
+    EXPECT_EQ(pool.pending(), names.size());
+    // Taken in reverse, so some are waited for and some are still queued.
+    for (std::size_t i = names.size(); i-- > 0;) {
+        const auto image = pool.take(tickets[i]);
+        const auto expected = decodeImageAsset(names[i]);
+        ASSERT_TRUE(image && expected) << names[i];
+        EXPECT_EQ(image->width, expected->width);
+        EXPECT_EQ(image->height, expected->height);
+        EXPECT_EQ(image->rgba, expected->rgba) << names[i];
+    }
+    EXPECT_EQ(pool.pending(), 0u);
+}
+
+TEST_P(DecodePoolTest, BrokenMissingCancelledAndUnknownPicturesGiveNothing) {
+    DecodePool pool(GetParam());
+    const auto broken = pool.request("broken.png");
+    const auto missing = pool.request("missing.png");
+    const auto cancelled = pool.request(names[0]);
+    pool.cancel(cancelled);
+    EXPECT_FALSE(pool.take(broken));
+    EXPECT_FALSE(pool.take(missing));
+    EXPECT_FALSE(pool.take(cancelled));
+    EXPECT_FALSE(pool.take(9999));
+    const auto once = pool.request(names[1]);
+    EXPECT_TRUE(pool.take(once));
+    EXPECT_FALSE(pool.take(once)) << "a ticket is taken once";
+}
+
+TEST_P(DecodePoolTest, APoolDestroyedWithWorkInFlightJoinsCleanly) {
+    std::vector<DecodePool::Ticket> kept;
+    {
+        DecodePool pool(GetParam());
+        for (int round = 0; round < 4; ++round) {
+            for (const auto& name : names) {
+                const auto t = pool.request(name);
+                if (t % 3 == 0) {
+                    pool.cancel(t);
+                } else {
+                    kept.push_back(t);
+                }
+            }
+        }
+        EXPECT_EQ(pool.pending(), kept.size());
+    }
+    EXPECT_FALSE(kept.empty());
+}
+
+TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
+    const unsigned workers = GetParam();
+    DecodePool pool(workers, 1); // one byte: a worker starts only while nothing waits
+    std::vector<DecodePool::Ticket> tickets;
+    for (const auto& name : names) {
+        tickets.push_back(pool.request(name));
+    }
+    // However long the workers get, at most one picture per worker can be waiting (the largest is
+    // 31 x 27 pixels).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::size_t largest = std::size_t{8 + kPictures - 1} * (4 + kPictures - 1) * 4;
+    EXPECT_LE(pool.heldBytes(), workers * largest);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto image = pool.take(tickets[i]);
+        ASSERT_TRUE(image) << names[i];
+        EXPECT_EQ(image->width, 8 + static_cast<int>(i));
+        EXPECT_LE(pool.heldBytes(), workers * largest);
+    }
+    EXPECT_EQ(pool.heldBytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, DecodePoolTest, ::testing::Values(0u, 1u, 4u),
+                         [](const auto& info) { return std::to_string(info.param) + "_workers"; });
+
+} // namespace
+} // namespace snug
