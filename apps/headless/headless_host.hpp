@@ -39,9 +39,9 @@ class HeadlessHost {
 public:
     // Opens the graphics (see fallbackReason()), creates the director, sets the asset root, launches the
     // game at `width` x `height` window pixels and draws its first frame. Photos the player takes go
-    // into `photoFolder` as photo.png, photo-2.png, ...
+    // into `photoFolder` as photo.png, photo-2.png, ... (none is kept without a folder).
     HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics,
-                 const std::filesystem::path& photoFolder);
+                 const std::filesystem::path& photoFolder = {});
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;

@@ -37,6 +37,10 @@ DecodePool::~DecodePool() {
 }
 
 unsigned DecodePool::defaultWorkers() {
+#if defined(__EMSCRIPTEN__)
+    // The page is built without threads: every picture decodes on the game thread at its first draw.
+    return 0;
+#endif
     // SNUG_DECODE_WORKERS overrides, for measuring (0 decodes every picture at its first draw).
     if (const char* forced = std::getenv("SNUG_DECODE_WORKERS")) {
         return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 16));

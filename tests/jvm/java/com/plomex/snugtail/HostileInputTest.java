@@ -154,7 +154,7 @@ public final class HostileInputTest {
         AndroidJNI.ScaleMyView("9".repeat(1 << 20));
 
         // Each screen reads its pictures when it is built: here one read throws, there one answers null.
-        SnugtailAssets.throwFor = "more_ipad.png";
+        SnugtailAssets.throwFor = "mainbg1_ipad.png"; // a picture of its own, on no atlas page
         mark("asset read throws");
         host.tap(538, 203); // splash -> home
         host.frames(2);
