@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/draw_context.hpp"
 #include "engine/node.hpp"
 #include "engine/services/renderer.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace snug {
 
-class DrawContext;
 class Sprite;
 class Texture;
 
@@ -39,6 +40,10 @@ public:
     // Quads in the record, for tests of its growth.
     [[nodiscard]] std::size_t recordedQuadCount() const;
 
+    // Shows the picture through its sprite. Where the picture holds only the opaque picture it was
+    // covered with, and the target below shows that same picture too, the sprite is not drawn.
+    void visit(DrawContext& context, const Affine& parentTransform) override;
+
     // Redraws the record into a freshly created target. Called by the director after a context loss.
     void restoreContent();
     static void restoreAll();
@@ -51,6 +56,9 @@ private:
     };
     void record(const std::shared_ptr<Texture>& texture, const DrawState& state, std::span<const Quad> quads);
     void bind();
+    void takeDrawn(const DrawContext& context);
+    [[nodiscard]] std::optional<Rect> partToShow(const DrawContext& context,
+                                                 const Affine& spriteTransform) const;
 
     int m_width;
     int m_height;
@@ -59,6 +67,10 @@ private:
     std::unique_ptr<DrawContext> m_context;
     Color4F m_clearColor;
     std::vector<Run> m_record;
+    // Since the last clear: the opaque picture drawn over the whole target (its handle and quad) and the
+    // box of everything drawn after it; without a cover, the box of everything drawn.
+    std::optional<DrawContext::Cover> m_cover;
+    std::optional<Rect> m_drawn;
 };
 
 } // namespace snug

@@ -4,6 +4,7 @@
 #include "engine/services/renderer.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace snug {
@@ -25,11 +26,17 @@ public:
     }
     [[nodiscard]] bool isEmpty() const { return m_info.width == 0 || m_info.height == 0; }
     [[nodiscard]] const std::string& name() const { return m_name; }
+    // Every texel opaque; and the texels with alpha above zero, where the renderer looked.
+    [[nodiscard]] bool isOpaque() const { return m_coverage && m_coverage->opaque; }
+    [[nodiscard]] std::optional<Rect> content() const {
+        return m_coverage ? std::optional<Rect>(m_coverage->content) : std::nullopt;
+    }
 
 private:
     Renderer* m_renderer;
     TextureInfo m_info;
     std::string m_name;
+    std::optional<PictureCoverage> m_coverage;
 };
 
 } // namespace snug

@@ -6,7 +6,8 @@
 namespace snug {
 
 Texture::Texture(Renderer* renderer, TextureInfo info, std::string name)
-    : m_renderer(renderer), m_info(info), m_name(std::move(name)) {}
+    : m_renderer(renderer), m_info(info), m_name(std::move(name)),
+      m_coverage(renderer && info.handle != 0 ? renderer->coverage(info.handle) : std::nullopt) {}
 
 Texture::~Texture() {
     // A texture may outlive the director that made it (a test holding a sprite); its renderer is then gone.

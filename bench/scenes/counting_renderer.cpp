@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace snug::bench {
@@ -72,6 +73,7 @@ void CountingRenderer::track(const TextureInfo& info) {
 TextureInfo CountingRenderer::loadTexture(const std::string& name) {
     const TextureInfo info = m_inner.loadTexture(name);
     track(info);
+    m_names[info.handle] = name;
     return info;
 }
 
@@ -104,8 +106,15 @@ void CountingRenderer::drawQuads(const DrawState& state, std::span<const Quad> q
     m_frame.draws += m_inner.drawCalls() - before;
     m_frame.quads += quads.size();
     const double screen = static_cast<double>(m_unitsWidth) * m_unitsHeight;
+    double screens = 0;
     for (const Quad& quad : quads) {
-        m_frame.screens += clippedArea(quad, m_unitsWidth, m_unitsHeight) / screen;
+        screens += clippedArea(quad, m_unitsWidth, m_unitsHeight) / screen;
+    }
+    m_frame.screens += screens;
+    if (m_trace) {
+        const auto name = m_names.find(state.texture);
+        std::printf("  draw %-40s %5zu quads %.3f screens\n",
+                    name != m_names.end() ? name->second.c_str() : "(target)", quads.size(), screens);
     }
 }
 

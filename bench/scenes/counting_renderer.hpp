@@ -3,6 +3,7 @@
 #include "engine/services/renderer.hpp"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 namespace snug::bench {
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] const Frame& frame() const { return m_frame; }
     void resetCounts() { m_frame = {}; }
     [[nodiscard]] std::uint64_t liveTextureBytes() const { return m_liveBytes; }
+    // While on, every draw is printed: picture, quads, screens filled.
+    void setTrace(bool on) { m_trace = on; }
 
     TextureInfo loadTexture(const std::string& name) override;
     void releaseTexture(TextureHandle handle) override;
@@ -38,6 +41,19 @@ public:
     void contextLost() override { m_inner.contextLost(); }
     void contextRestored() override { m_inner.contextRestored(); }
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_inner.drawCalls(); }
+// Builds of the game from before these calls existed measure too.
+#if __has_include("engine/picture_coverage.hpp")
+    [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override {
+        return m_inner.coverage(handle);
+    }
+    bool writePixels(TextureHandle target, int x, int y, int width, int height,
+                     std::span<const std::uint8_t> rgba) override {
+        return m_inner.writePixels(target, x, y, width, height, rgba);
+    }
+    [[nodiscard]] bool canWritePixels() const override {
+        return m_inner.canWritePixels();
+    }
+#endif
 
 private:
     void track(const TextureInfo& info);
@@ -48,6 +64,8 @@ private:
     float m_unitsHeight = 1;
     std::unordered_map<TextureHandle, std::uint64_t> m_bytes;
     std::uint64_t m_liveBytes = 0;
+    std::unordered_map<TextureHandle, std::string> m_names;
+    bool m_trace = false;
 };
 
 // The area of a quad's parallelogram inside the rectangle [0, width] x [0, height].

@@ -6,6 +6,7 @@
 //
 //   snug_bench_scenes [--frames N]      the table, scene changes and the context loss
 //   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
+//   snug_bench_scenes --trace           the table, with every draw of one frame per scene
 
 #include "bench/scenes/counting_renderer.hpp"
 #include "engine/asset_path.hpp"
@@ -218,11 +219,17 @@ const std::vector<Row>& rows() {
     return kRows;
 }
 
-void printTable(Bench& bench, int frames) {
+void printTable(Bench& bench, int frames, bool trace) {
     for (const Row& row : rows()) {
         bench.enter(row.factory);
         const auto step = row.busy(bench);
         const Bench::Sample s = bench.measure(step, frames);
+        if (trace) {
+            std::printf("%s, one frame:\n", row.label);
+            bench.counting().setTrace(true);
+            (void)bench.frame(step, frames + 20);
+            bench.counting().setTrace(false);
+        }
         std::printf("ROW\t%s\t%s\t%llu\t%llu\t%.2f\t%.2f\n", row.key, row.label,
                     static_cast<unsigned long long>(s.counts.draws),
                     static_cast<unsigned long long>(s.counts.quads), s.counts.screens, s.ms);
@@ -339,11 +346,15 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     int frames = 120;
     int memoryTours = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frames") == 0) {
-            frames = std::max(1, std::atoi(argv[i + 1]));
-        } else if (std::strcmp(argv[i], "--memory") == 0) {
-            memoryTours = std::max(1, std::atoi(argv[i + 1]));
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--trace") == 0) {
+            trace = true;
+        } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
+            frames = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--memory") == 0 && hasValue) {
+            memoryTours = std::max(1, std::atoi(argv[++i]));
         }
     }
     Gl gl;
@@ -361,7 +372,10 @@ int main(int argc, char** argv) {
         if (memoryTours > 0) {
             printMemory(bench, memoryTours);
         } else {
-            printTable(bench, frames);
+            printTable(bench, frames, trace);
+            if (trace) {
+                return 0;
+            }
             printSceneChanges(bench);
             printContextLoss(bench, 100000);
         }

@@ -1,12 +1,31 @@
 #include "engine/backends/gles2/gles2_renderer.hpp"
 
 #include "engine/backends/stb/image_decoder.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_coverage.hpp"
 
 #include <GLES2/gl2.h>
 #include <algorithm>
 
 namespace snug {
+namespace {
+
+// Factors that, with a source alpha of 1, give the source and nothing of the target.
+bool replacesTarget(BlendFunc blend) {
+    const bool srcIsOne = blend.src == BlendFactor::One || blend.src == BlendFactor::SrcAlpha;
+    const bool dstIsZero = blend.dst == BlendFactor::Zero || blend.dst == BlendFactor::OneMinusSrcAlpha;
+    return srcIsOne && dstIsZero;
+}
+
+bool allOpaque(std::span<const Quad> quads) {
+    return std::all_of(quads.begin(), quads.end(), [](const Quad& quad) {
+        return std::all_of(std::begin(quad.corner), std::end(quad.corner),
+                           [](const Vertex& v) { return v.color.a == 255; });
+    });
+}
+
+} // namespace
 
 Gles2Renderer::Gles2Renderer() {
     // Until the host says otherwise, the window is whatever the context's first surface was.
@@ -53,7 +72,7 @@ void Gles2Renderer::applyFixedState() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
-    glEnable(GL_BLEND);
+    m_cache.blending(true);
     glActiveTexture(GL_TEXTURE0);
     m_cache.useProgram(m_program.id());
     m_stream.bind();
@@ -63,8 +82,10 @@ void Gles2Renderer::applyFixedState() {
 void Gles2Renderer::uploadFromFile(Record& record) {
     if (auto image = decodeImageAsset(record.path)) {
         record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+        record.coverage.opaque = measureCoverage(image->rgba, image->width, image->height).opaque;
         return;
     }
+    record.coverage.opaque = false;
     // The handle must stay drawable: an invisible picture of the old size stands in.
     log("gles2: %s cannot be reloaded after a context loss; it stays transparent", record.path.c_str());
     const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
@@ -115,7 +136,8 @@ TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
         log("gles2: cannot load picture %s", path.c_str());
         return {};
     }
-    Record record{path, image->width, image->height, {}};
+    const PictureCoverage coverage = measureCoverage(image->rgba, image->width, image->height);
+    Record record{path, image->width, image->height, {}, coverage};
     if (m_live) {
         record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
         m_cache.forget();
@@ -133,7 +155,7 @@ TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};
     }
-    Record record{{}, width, height, {}};
+    Record record{{}, width, height, {}, {}};
     if (m_live) {
         record.gl = createGlRenderTarget(width, height);
         m_cache.forget();
@@ -161,6 +183,14 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
     if (m_target == handle) {
         resolveTarget();
     }
+}
+
+std::optional<PictureCoverage> Gles2Renderer::coverage(TextureHandle handle) const {
+    const auto it = m_records.find(handle);
+    if (it == m_records.end() || it->second.isTarget()) {
+        return std::nullopt;
+    }
+    return it->second.coverage;
 }
 
 // --- drawing --------------------------------------------------------------------------------------
@@ -222,6 +252,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
         return;
     }
     unsigned texture = m_white;
+    bool opaqueTexture = state.texture == 0;
     if (state.texture != 0) {
         const auto it = m_records.find(state.texture);
         if (it == m_records.end()) {
@@ -231,10 +262,15 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
             return;
         }
         texture = it->second.gl.texture;
+        opaqueTexture = !it->second.isTarget() && it->second.coverage.opaque;
     }
     applyTarget();
     m_cache.useProgram(m_program.id());
     m_cache.bindTexture(texture);
+    // An opaque picture at full opacity replaces what lies below under these factors: blending would
+    // read the target for nothing.
+    m_cache.blending(
+        !(DrawContext::shortcuts() && opaqueTexture && replacesTarget(state.blend) && allOpaque(quads)));
     m_cache.blendFunc(state.blend);
     m_cache.colorMask(state.mask);
     for (std::size_t first = 0; first < quads.size(); first += QuadStream::kMaxQuads) {

@@ -45,6 +45,7 @@ public:
     TextureInfo loadTexture(const std::string& path) override;
     void releaseTexture(TextureHandle handle) override;
     TextureInfo createRenderTarget(int width, int height) override;
+    [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override;
 
     void bindTarget(TextureHandle target, float width, float height) override;
     void clear(Color4F color) override;
@@ -69,6 +70,7 @@ private:
         int width = 0;
         int height = 0;
         GlTextureObjects gl;
+        PictureCoverage coverage; // of a picture, as decoded
         [[nodiscard]] bool isTarget() const { return path.empty(); }
     };
 
