@@ -51,6 +51,9 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     }
     m_clearColor = {r, g, b, a};
     m_record.clear();
+    m_recordQuads = 0;
+    m_recordBox.reset();
+    m_kept.clear();
     m_cover.reset();
     m_drawn.reset();
     if (m_context) {
@@ -96,7 +99,41 @@ void RenderTexture::end() {
     m_context->flush();
     takeDrawn(*m_context);
     m_context.reset();
+    foldRecordIfLong();
     Director::instance().restoreWindowTarget();
+}
+
+void RenderTexture::foldRecordIfLong() {
+    Renderer& renderer = Director::instance().renderer();
+    if (m_recordQuads <= kRecordLimit || !renderer.canWritePixels()) {
+        return;
+    }
+    // The first fold reads the whole picture, later ones only what the record changed since.
+    int x = 0, y = 0, width = m_width, height = m_height;
+    if (!m_kept.empty() && m_recordBox) {
+        x = std::clamp(static_cast<int>(std::floor(m_recordBox->minX())), 0, m_width);
+        y = std::clamp(static_cast<int>(std::floor(m_recordBox->minY())), 0, m_height);
+        width = std::clamp(static_cast<int>(std::ceil(m_recordBox->maxX())), x, m_width) - x;
+        height = std::clamp(static_cast<int>(std::ceil(m_recordBox->maxY())), y, m_height) - y;
+    }
+    if (width > 0 && height > 0) {
+        const std::vector<std::uint8_t> pixels = renderer.readPixels(handle(), x, y, width, height);
+        if (pixels.empty()) {
+            return; // no context to read from: keep the record
+        }
+        const std::size_t row = static_cast<std::size_t>(m_width) * 4;
+        m_kept.resize(row * static_cast<std::size_t>(m_height));
+        const std::size_t part = static_cast<std::size_t>(width) * 4;
+        for (int r = 0; r < height; ++r) {
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(part * static_cast<std::size_t>(r)),
+                        part,
+                        m_kept.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + r) +
+                                                                     static_cast<std::size_t>(x) * 4));
+        }
+    }
+    m_record.clear();
+    m_recordQuads = 0;
+    m_recordBox.reset();
 }
 
 void RenderTexture::takeDrawn(const DrawContext& context) {
@@ -186,6 +223,10 @@ void RenderTexture::visit(DrawContext& context, const Affine& parentTransform) {
 
 void RenderTexture::record(const std::shared_ptr<Texture>& texture, const DrawState& state,
                            std::span<const Quad> quads) {
+    m_recordQuads += quads.size();
+    for (const Quad& quad : quads) {
+        unite(m_recordBox, quadBox(quad));
+    }
     if (!m_record.empty() && m_record.back().state == state) {
         m_record.back().quads.insert(m_record.back().quads.end(), quads.begin(), quads.end());
         return;
@@ -194,17 +235,16 @@ void RenderTexture::record(const std::shared_ptr<Texture>& texture, const DrawSt
 }
 
 std::size_t RenderTexture::recordedQuadCount() const {
-    std::size_t count = 0;
-    for (const Run& run : m_record) {
-        count += run.quads.size();
-    }
-    return count;
+    return m_recordQuads;
 }
 
 void RenderTexture::restoreContent() {
     Renderer& renderer = Director::instance().renderer();
     bind();
     renderer.clear(m_clearColor);
+    if (!m_kept.empty()) {
+        (void)renderer.writePixels(handle(), 0, 0, m_width, m_height, m_kept);
+    }
     for (const Run& run : m_record) {
         renderer.drawQuads(run.state, run.quads);
     }

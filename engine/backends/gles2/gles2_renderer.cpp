@@ -327,6 +327,21 @@ std::vector<std::uint8_t> Gles2Renderer::readPixels(TextureHandle target, int x,
     return pixels;
 }
 
+bool Gles2Renderer::writePixels(TextureHandle target, int x, int y, int width, int height,
+                                std::span<const std::uint8_t> rgba) {
+    const auto it = m_records.find(target);
+    if (!ok() || it == m_records.end() || !it->second.isTarget() || x < 0 || y < 0 || width <= 0 ||
+        height <= 0 || x + width > it->second.width || y + height > it->second.height ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return false;
+    }
+    // A target's texture holds its bottom row first, as readPixels gives it.
+    m_cache.bindTexture(it->second.gl.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
 // --- context loss ---------------------------------------------------------------------------------
 
 void Gles2Renderer::contextLost() {

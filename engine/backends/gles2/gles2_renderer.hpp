@@ -58,6 +58,11 @@ public:
     // the target gives an empty vector.
     std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) override;
 
+    // Render targets only; the rectangle must lie inside the target.
+    bool writePixels(TextureHandle target, int x, int y, int width, int height,
+                     std::span<const std::uint8_t> rgba) override;
+    [[nodiscard]] bool canWritePixels() const override { return true; }
+
     void contextLost() override;
     void contextRestored() override;
 
