@@ -7,12 +7,14 @@
 //   snug_bench_scenes [--frames N]      the table, scene changes and the context loss
 //   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
+//   snug_bench_scenes --whole           (with either) everything drawn whole: no drawing shortcuts
 
 #include "bench/scenes/counting_renderer.hpp"
 #include "engine/asset_path.hpp"
 #include "engine/backends/egl/headless_egl_context.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/director.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
@@ -351,6 +353,10 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--trace") == 0) {
             trace = true;
+        } else if (std::strcmp(argv[i], "--whole") == 0) {
+#if __has_include("engine/picture_coverage.hpp")
+            snug::DrawContext::setShortcuts(false);
+#endif
         } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--memory") == 0 && hasValue) {

@@ -7,6 +7,7 @@
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <cmath>
 
 namespace snug {
 namespace {
@@ -23,6 +24,31 @@ bool allOpaque(std::span<const Quad> quads) {
         return std::all_of(std::begin(quad.corner), std::end(quad.corner),
                            [](const Vertex& v) { return v.color.a == 255; });
     });
+}
+
+// Every quad lies texel for texel on whole pixels, unrotated: each pixel centre falls on a texel centre,
+// where linear filtering gives that texel alone and the nearest texel is the same picture for less.
+bool texelForPixel(std::span<const Quad> quads, float texW, float texH, float sx, float sy) {
+    constexpr float kSlack = 1e-4f;
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) <= kSlack; };
+    for (const Quad& q : quads) {
+        const Vertex& bl = q.corner[0];
+        const Vertex& br = q.corner[1];
+        const Vertex& tl = q.corner[2];
+        const Vertex& tr = q.corner[3];
+        if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.u != tl.u || br.u != tr.u ||
+            bl.v != br.v || tl.v != tr.v) {
+            return false;
+        }
+        const float x0 = bl.x * sx, x1 = br.x * sx, y0 = bl.y * sy, y1 = tl.y * sy;
+        const float du = (br.u - bl.u) * texW, dv = (tl.v - bl.v) * texH;
+        if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1) || !whole(bl.u * texW) ||
+            !whole(bl.v * texH) || std::abs(std::abs(du) - std::abs(x1 - x0)) > kSlack ||
+            std::abs(std::abs(dv) - std::abs(y1 - y0)) > kSlack) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -252,6 +278,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
         return;
     }
     unsigned texture = m_white;
+    Record* picture = nullptr;
     bool opaqueTexture = state.texture == 0;
     if (state.texture != 0) {
         const auto it = m_records.find(state.texture);
@@ -262,11 +289,25 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
             return;
         }
         texture = it->second.gl.texture;
+        picture = &it->second;
         opaqueTexture = !it->second.isTarget() && it->second.coverage.opaque;
     }
     applyTarget();
     m_cache.useProgram(m_program.id());
     m_cache.bindTexture(texture);
+    if (picture) {
+        const bool nearest =
+            DrawContext::shortcuts() &&
+            texelForPixel(quads, static_cast<float>(picture->width), static_cast<float>(picture->height),
+                          static_cast<float>(m_targetPixelWidth) / m_unitsWidth,
+                          static_cast<float>(m_targetPixelHeight) / m_unitsHeight);
+        if (picture->nearest != nearest) {
+            const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            picture->nearest = nearest;
+        }
+    }
     // An opaque picture at full opacity replaces what lies below under these factors: blending would
     // read the target for nothing.
     m_cache.blending(
@@ -366,6 +407,7 @@ void Gles2Renderer::contextRestored() {
     m_live = true;
     buildContextObjects();
     for (auto& [handle, record] : m_records) {
+        record.nearest = false;
         if (record.isTarget()) {
             record.gl = createGlRenderTarget(record.width, record.height);
         } else {

@@ -76,6 +76,7 @@ private:
         int height = 0;
         GlTextureObjects gl;
         PictureCoverage coverage; // of a picture, as decoded
+        bool nearest = false;     // the texture samples its nearest texel (made linear)
         [[nodiscard]] bool isTarget() const { return path.empty(); }
     };
 
