@@ -22,7 +22,8 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-TARGETS = ["snug_bench_scenes", "snug_bench_empty_window", "snugtail"]
+TARGETS = ["snug_bench_scenes", "snug_bench_empty_window", "snug_bench_empty_window_libs", "snug_bench_first_swap",
+           "snugtail"]
 
 
 def run(cmd, **kw):
@@ -76,21 +77,26 @@ def ratio(after, before):
     return f"{after / before:.2f}x" if before else "-"
 
 
-def start_times(builds, runs):
+def start_times(builds, runs, probe: Path):
+    """Exec to the first presented frame, in ms, from CLOCK_MONOTONIC before the spawn to the probe's
+    stamp at the first swap (the probe ends the process there)."""
     display = f":{90 + os.getpid() % 100}"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1.0)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", LD_PRELOAD=str(probe))
         env.pop("SNUGTAIL_ANALYTICS_ENDPOINT", None)
         settings = Path(tempfile.mkdtemp()) / "settings.txt"
         times = {}
 
         def timed(cmd):
-            start = time.perf_counter()
-            subprocess.run(cmd, check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            return (time.perf_counter() - start) * 1000
+            start = time.monotonic_ns()
+            done = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            stamps = [line.split()[1] for line in done.stderr.splitlines() if line.startswith("first-swap ")]
+            if not stamps:
+                raise RuntimeError(f"{cmd[0]} presented no frame: {done.stderr[-500:]}")
+            return (int(stamps[0]) - start) / 1e6
 
         for _ in range(runs):
             for name, build_dir in builds.items():
@@ -99,6 +105,7 @@ def start_times(builds, runs):
                 times.setdefault((name, "game"), []).append(
                     timed([str(game), "--frames", "1", "--settings", str(settings)]))
                 times.setdefault((name, "empty"), []).append(timed([str(empty)]))
+                times.setdefault((name, "libs"), []).append(timed([str(empty) + "_libs"]))
         return {k: statistics.median(v) for k, v in times.items()}
     finally:
         xvfb.send_signal(signal.SIGTERM)
@@ -176,14 +183,15 @@ def main():
     print()
 
     if not opts.no_start:
-        times = start_times(builds, 10)
-        print("\nDesktop start, exec to exit of `snugtail --frames 1` under Xvfb, against an empty SDL2 + GL "
+        # One probe for every program: the after build's.
+        times = start_times(builds, 10, after_dir / "bench" / "scenes" / "libsnug_bench_first_swap.so")
+        print("\nDesktop start, exec to the first presented frame under Xvfb, against an empty SDL2 + GL "
               "window presenting one frame (goal: <= 1.5x). Medians of 10.\n")
-        print("| | game ms | empty window ms | ratio |")
-        print("|---|---|---|---|")
+        print("| | game ms | empty window ms | empty window needing the game's libraries ms | ratio |")
+        print("|---|---|---|---|---|")
         for name in builds:
-            game, empty = times[(name, "game")], times[(name, "empty")]
-            print(f"| {name} | {game:.0f} | {empty:.0f} | {game / empty:.2f}x |")
+            game, empty, libs = times[(name, "game")], times[(name, "empty")], times[(name, "libs")]
+            print(f"| {name} | {game:.0f} | {empty:.0f} | {libs:.0f} | {game / empty:.2f}x |")
 
 
 if __name__ == "__main__":

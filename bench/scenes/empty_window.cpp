@@ -1,10 +1,28 @@
 // The floor for the desktop's start: an SDL2 window with a GL context that presents one cleared frame
-// and quits, as `snugtail --frames 1` does with the game.
+// and quits, as `snugtail --frames 1` does with the game. Built twice: alone, and needing the libraries
+// the game needs (sound decoding, HTTP, JPEG), which tells their loading apart from the game's own work.
 
 #include <SDL.h>
 #include <cstdio>
 
+#ifdef SNUG_WITH_GAME_LIBRARIES
+#include <curl/curl.h>
+#include <turbojpeg.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
+#endif
+
 int main(int, char**) {
+#ifdef SNUG_WITH_GAME_LIBRARIES
+    // Only to need the libraries the game loads, so that their loading is measured alone.
+    if (avformat_version() == 0 && avcodec_version() == 0 && swresample_version() == 0 && !curl_version() &&
+        tjGetErrorStr2(nullptr) == nullptr) {
+        return 2;
+    }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
