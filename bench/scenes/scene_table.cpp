@@ -8,6 +8,9 @@
 //   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
 //   snug_bench_scenes --whole           (with either) everything drawn whole: no drawing shortcuts
+//
+// With SNUG_BENCH_TOUR_TRACE set, --memory prints RSS, live nodes and texture bytes after every tour
+// (and with SNUG_BENCH_TRIM also set, after handing the heap's free memory back with malloc_trim).
 
 #include "bench/scenes/counting_renderer.hpp"
 #include "engine/asset_path.hpp"
@@ -37,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -334,6 +338,14 @@ void printMemory(Bench& bench, int tours) {
         }
         if (t == 0) {
             afterFirst = statusKiB("VmRSS:");
+        }
+        if (std::getenv("SNUG_BENCH_TOUR_TRACE")) {
+            if (std::getenv("SNUG_BENCH_TRIM")) {
+                malloc_trim(0);
+            }
+            std::fprintf(stderr, "tour %d: rss %ld KiB, nodes %zu, live textures %llu bytes\n", t,
+                         statusKiB("VmRSS:"), snug::Node::liveCount(),
+                         static_cast<unsigned long long>(bench.counting().liveTextureBytes()));
         }
     }
     std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
