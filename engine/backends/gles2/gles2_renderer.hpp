@@ -21,8 +21,11 @@ namespace snug {
 // Construct and destroy it with its context current on the calling thread; every call runs on that
 // thread. Textures hold straight alpha, exactly as decoded; DrawState blend factors apply to colour
 // and alpha alike. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
-// QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
-// contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
+// QuadStream::kMaxQuads, far above any scene's, is split). Two shortcuts give the same pixels for
+// less: an opaque picture at full opacity under factors that reduce to "replace" is drawn without
+// blending, and a run whose quads lie texel for texel on whole pixels samples the nearest texel
+// (DrawContext::shortcuts() turns both off). Between contextLost() and contextRestored() nothing
+// reaches GL, but loads and targets are still registered and built on restore.
 class Gles2Renderer final : public Renderer {
 public:
     // Builds the shader and buffers in the current context; check ok().
