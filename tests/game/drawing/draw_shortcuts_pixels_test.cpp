@@ -1,7 +1,10 @@
-// The drawing shortcuts (culling, opaque pictures without blending, clear margins left out, the wash
-// layer shown only where it differs from the background below) change no pixel: every scene is played
-// twice on a real GLES2 context (Mesa's llvmpipe, headless), once drawn whole and once with the
-// shortcuts, and every screenshot of the two plays must be identical.
+// The drawing shortcuts (culling, opaque pictures without blending, clear margins left out, nearest
+// texels where texels land on whole pixels, the wash layer shown only where it differs from the
+// background below) change no pixel: every scene is played twice on a real GLES2 context (Mesa's
+// llvmpipe, headless), once drawn whole and once with the shortcuts, and every screenshot of the two
+// plays must be identical. In a stretched window a part of a picture interpolates its texture
+// coordinates a rounding apart from the whole picture's: there the two stay within two levels on a
+// few pixels.
 
 #include "engine/asset_path.hpp"
 #include "engine/backends/egl/headless_egl_context.hpp"
@@ -26,6 +29,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,11 +151,38 @@ protected:
         }
         m_renderer = std::make_unique<snug::Gles2Renderer>();
         ASSERT_TRUE(m_renderer->ok());
-        m_renderer->useOffscreenWindow(1024, 768);
     }
     void TearDown() override {
         snug::DrawContext::setShortcuts(true);
         m_renderer.reset();
+    }
+
+    // Both plays in a window of width x height pixels showing the 1024 x 768 design.
+    std::pair<Shots, Shots> playTwice(int width, int height) {
+        m_width = width;
+        m_height = height;
+        m_renderer->useOffscreenWindow(width, height);
+        Shots whole = playOnce(false);
+        Shots quick = playOnce(true);
+        return {std::move(whole), std::move(quick)};
+    }
+
+    struct Difference {
+        std::size_t channels = 0;
+        int worst = 0;
+        std::size_t firstPixel = 0;
+    };
+    [[nodiscard]] Difference compare(const std::vector<std::uint8_t>& a,
+                                     const std::vector<std::uint8_t>& b) const {
+        Difference d;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int diff = std::abs(int{a[i]} - int{b[i]});
+            if (diff != 0 && d.channels++ == 0) {
+                d.firstPixel = i / 4;
+            }
+            d.worst = std::max(d.worst, diff);
+        }
+        return d;
     }
 
     Shots playOnce(bool shortcuts) {
@@ -164,7 +195,7 @@ protected:
         play.start(GetParam().scene());
         GetParam().play(play, [&] {
             play.director().drawScene();
-            shots.push_back(m_renderer->readPixels(0, 0, 0, 1024, 768));
+            shots.push_back(m_renderer->readPixels(0, 0, 0, m_width, m_height));
         });
         play.release();
         return shots;
@@ -172,29 +203,35 @@ protected:
 
     std::unique_ptr<snug::HeadlessEglContext> m_egl;
     std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    int m_width = 1024;
+    int m_height = 768;
 };
 
 TEST_P(DrawShortcutsPixelsTest, EveryScreenshotIsTheWholeDrawingsOwn) {
-    const Shots whole = playOnce(false);
-    const Shots quick = playOnce(true);
+    const auto [whole, quick] = playTwice(1024, 768);
     ASSERT_EQ(whole.size(), quick.size());
     ASSERT_FALSE(whole.empty());
     for (std::size_t shot = 0; shot < whole.size(); ++shot) {
         ASSERT_EQ(whole[shot].size(), 1024u * 768u * 4u) << "shot " << shot;
         ASSERT_EQ(quick[shot].size(), whole[shot].size()) << "shot " << shot;
-        std::size_t differing = 0;
-        int worst = 0;
-        std::size_t first = 0;
-        for (std::size_t i = 0; i < whole[shot].size(); ++i) {
-            const int diff = std::abs(int{whole[shot][i]} - int{quick[shot][i]});
-            if (diff != 0 && differing++ == 0) {
-                first = i / 4;
-            }
-            worst = std::max(worst, diff);
-        }
-        EXPECT_EQ(differing, 0u) << "shot " << shot << ": " << differing
-                                 << " channels differ, worst channel off by " << worst << ", first at pixel ("
-                                 << first % 1024 << ", " << first / 1024 << ")";
+        const Difference d = compare(whole[shot], quick[shot]);
+        EXPECT_EQ(d.channels, 0u) << "shot " << shot << ": " << d.channels
+                                  << " channels differ, worst off by " << d.worst << ", first at pixel ("
+                                  << d.firstPixel % 1024 << ", " << d.firstPixel / 1024 << ")";
+    }
+}
+
+TEST_P(DrawShortcutsPixelsTest, AStretchedWindowStaysWithinARounding) {
+    const auto [whole, quick] = playTwice(1280, 800);
+    ASSERT_EQ(whole.size(), quick.size());
+    ASSERT_FALSE(whole.empty());
+    const std::size_t channels = 1280u * 800u * 4u;
+    for (std::size_t shot = 0; shot < whole.size(); ++shot) {
+        ASSERT_EQ(whole[shot].size(), channels) << "shot " << shot;
+        ASSERT_EQ(quick[shot].size(), channels) << "shot " << shot;
+        const Difference d = compare(whole[shot], quick[shot]);
+        EXPECT_LE(d.worst, 2) << "shot " << shot;
+        EXPECT_LE(d.channels, channels / 1000) << "shot " << shot << ": at most one channel in a thousand";
     }
 }
 
