@@ -7,6 +7,7 @@
 //   snug_bench_scenes [--frames N]      the table, scene changes and the context loss
 //   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
+//   snug_bench_scenes --only KEY        one row of the table (its key, e.g. cat_salon_cut), for profiling
 //   snug_bench_scenes --whole           (with either) everything drawn whole: no drawing shortcuts
 //
 // With SNUG_BENCH_TOUR_TRACE set, --memory prints RSS, live nodes and texture bytes after every tour
@@ -225,8 +226,11 @@ const std::vector<Row>& rows() {
     return kRows;
 }
 
-void printTable(Bench& bench, int frames, bool trace) {
+void printTable(Bench& bench, int frames, bool trace, const char* only) {
     for (const Row& row : rows()) {
+        if (only && std::strcmp(only, row.key) != 0) {
+            continue;
+        }
         bench.enter(row.factory);
         const auto step = row.busy(bench);
         const Bench::Sample s = bench.measure(step, frames);
@@ -361,6 +365,7 @@ int main(int argc, char** argv) {
     int frames = 120;
     int memoryTours = 0;
     bool trace = false;
+    const char* only = nullptr;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--trace") == 0) {
@@ -371,6 +376,8 @@ int main(int argc, char** argv) {
 #endif
         } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
             frames = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--only") == 0 && hasValue) {
+            only = argv[++i];
         } else if (std::strcmp(argv[i], "--memory") == 0 && hasValue) {
             memoryTours = std::max(1, std::atoi(argv[++i]));
         }
@@ -390,8 +397,8 @@ int main(int argc, char** argv) {
         if (memoryTours > 0) {
             printMemory(bench, memoryTours);
         } else {
-            printTable(bench, frames, trace);
-            if (trace) {
+            printTable(bench, frames, trace, only);
+            if (trace || only) {
                 return 0;
             }
             printSceneChanges(bench);
