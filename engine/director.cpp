@@ -132,7 +132,7 @@ void Director::drawScene() {
     restoreWindowTarget();
     renderer.clear({0, 0, 0, 1});
     if (m_running) {
-        DrawContext context(renderer);
+        DrawContext context(renderer, m_designSize);
         m_running->visit(context, {});
         context.flush();
     }

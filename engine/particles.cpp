@@ -31,6 +31,10 @@ ParticleEmitter::ParticleEmitter(int totalParticles)
     m_particles.reserve(static_cast<std::size_t>(m_total));
 }
 
+void ParticleEmitter::reseedAll(std::uint32_t seed) {
+    g_nextSeed = seed;
+}
+
 float ParticleEmitter::random(float base, float variance) {
     m_seed = m_seed * 1664525u + 1013904223u;
     const float unit = static_cast<float>(m_seed >> 8) / static_cast<float>(1u << 24); // 0..1

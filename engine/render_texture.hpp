@@ -1,22 +1,29 @@
 #pragma once
 
+#include "engine/draw_context.hpp"
 #include "engine/node.hpp"
 #include "engine/services/renderer.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace snug {
 
-class DrawContext;
 class Sprite;
 class Texture;
 
 // An offscreen RGBA picture that nodes are drawn into and that shows through its own sprite.
 // It keeps a record of its draws since the last clear, so its content survives a loss of the graphics
-// context: the director replays the record once the renderer is back.
+// context: the director replays the record once the renderer is back. A record that grows past
+// kRecordLimit quads is folded into a kept copy of the pixels (read back where they changed), so a
+// restore costs one picture upload and a short replay, however long the player has painted.
 class RenderTexture : public Node {
 public:
+    // Quads the record holds at most before it is folded into the kept pixels.
+    static constexpr std::size_t kRecordLimit = 512;
+
     static std::shared_ptr<RenderTexture> create(int width, int height);
     RenderTexture(int width, int height);
     ~RenderTexture() override;
@@ -39,6 +46,10 @@ public:
     // Quads in the record, for tests of its growth.
     [[nodiscard]] std::size_t recordedQuadCount() const;
 
+    // Shows the picture through its sprite. Where the picture holds only the opaque picture it was
+    // covered with, and the target below shows that same picture too, the sprite is not drawn.
+    void visit(DrawContext& context, const Affine& parentTransform) override;
+
     // Redraws the record into a freshly created target. Called by the director after a context loss.
     void restoreContent();
     static void restoreAll();
@@ -51,6 +62,10 @@ private:
     };
     void record(const std::shared_ptr<Texture>& texture, const DrawState& state, std::span<const Quad> quads);
     void bind();
+    void takeDrawn(const DrawContext& context);
+    void foldRecordIfLong();
+    [[nodiscard]] std::optional<Rect> partToShow(const DrawContext& context,
+                                                 const Affine& spriteTransform) const;
 
     int m_width;
     int m_height;
@@ -59,6 +74,14 @@ private:
     std::unique_ptr<DrawContext> m_context;
     Color4F m_clearColor;
     std::vector<Run> m_record;
+    std::size_t m_recordQuads = 0;
+    // The box of the recorded quads, and the pixels before them (bottom row first) once folded.
+    std::optional<Rect> m_recordBox;
+    std::vector<std::uint8_t> m_kept;
+    // Since the last clear: the opaque picture drawn over the whole target (its handle and quad) and the
+    // box of everything drawn after it; without a cover, the box of everything drawn.
+    std::optional<DrawContext::Cover> m_cover;
+    std::optional<Rect> m_drawn;
 };
 
 } // namespace snug

@@ -36,6 +36,9 @@ public:
     void setFlipY(bool flip) { m_flipY = flip; }
 
     void draw(DrawContext& context, const Affine& transform) override;
+    // Draws only the part of the picture inside `texels`, a rectangle within textureRect() (from its
+    // top left), where it would have come out in a whole draw.
+    void drawTexels(DrawContext& context, const Affine& transform, const Rect& texels);
 
 private:
     std::shared_ptr<Texture> m_texture;

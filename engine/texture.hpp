@@ -4,6 +4,7 @@
 #include "engine/services/renderer.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace snug {
@@ -32,6 +33,10 @@ public:
     }
     [[nodiscard]] bool isEmpty() const { return m_info.width == 0 || m_info.height == 0; }
     [[nodiscard]] const std::string& name() const { return m_name; }
+    // Every texel opaque; and the texels with alpha above zero, once the renderer has looked (it looks
+    // when it decodes, which may be at the first draw). Unknown for a packed picture: it draws whole.
+    [[nodiscard]] bool isOpaque() const;
+    [[nodiscard]] std::optional<Rect> content() const;
 
     // Where the picture lies in the texture it draws from: all of it, unless packed.
     [[nodiscard]] Rect region() const { return m_region; }
@@ -41,11 +46,15 @@ public:
     [[nodiscard]] const std::shared_ptr<Texture>& page() const { return m_page; }
 
 private:
+    [[nodiscard]] const std::optional<PictureCoverage>& coverage() const;
+
     Renderer* m_renderer;
     TextureInfo m_info;
     std::string m_name;
     std::shared_ptr<Texture> m_page;
     Rect m_region;
+    // The coverage the renderer measured once the picture was decoded; none for a packed picture.
+    mutable std::optional<PictureCoverage> m_coverage;
 };
 
 } // namespace snug

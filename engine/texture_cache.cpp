@@ -15,6 +15,23 @@ Texture::Texture(std::shared_ptr<Texture> page, Rect region, std::string name)
                                            static_cast<int>(region.size.height)},
       m_name(std::move(name)), m_page(std::move(page)), m_region(region) {}
 
+const std::optional<PictureCoverage>& Texture::coverage() const {
+    if (!m_coverage && !m_page && m_renderer && m_info.handle != 0) {
+        m_coverage = m_renderer->coverage(m_info.handle);
+    }
+    return m_coverage;
+}
+
+bool Texture::isOpaque() const {
+    const auto& known = coverage();
+    return known && known->opaque;
+}
+
+std::optional<Rect> Texture::content() const {
+    const auto& known = coverage();
+    return known ? std::optional<Rect>(known->content) : std::nullopt;
+}
+
 Texture::~Texture() {
     // A texture may outlive the director that made it (a test holding a sprite); its renderer is then gone.
     Director* director = Director::current();

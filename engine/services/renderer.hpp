@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/geometry.hpp"
+#include "engine/picture_coverage.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -112,6 +114,21 @@ public:
     virtual void contextLost() = 0;
     // A new context exists: rebuild every texture from its asset and every render target empty.
     virtual void contextRestored() = 0;
+
+    // What the loaded picture behind `handle` covers, where the renderer looked at its texels.
+    [[nodiscard]] virtual std::optional<PictureCoverage> coverage(TextureHandle handle) const {
+        (void)handle;
+        return std::nullopt;
+    }
+
+    // Overwrites a rectangle of a render target with RGBA8 rows, bottom row first (as readPixels gives
+    // them). False where the backend cannot, or the rectangle leaves the target.
+    virtual bool writePixels(TextureHandle target, int x, int y, int width, int height,
+                             std::span<const std::uint8_t> rgba) {
+        (void)target, (void)x, (void)y, (void)width, (void)height, (void)rgba;
+        return false;
+    }
+    [[nodiscard]] virtual bool canWritePixels() const { return false; }
 
     // Draw calls issued since the last beginFrame or the renderer's creation, for tests and benchmarks.
     [[nodiscard]] virtual std::uint64_t drawCalls() const = 0;

@@ -81,6 +81,13 @@ void GlStateCache::viewport(int width, int height) {
     }
 }
 
+void GlStateCache::blending(bool on) {
+    if (m_blending != static_cast<int>(on)) {
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        m_blending = static_cast<int>(on);
+    }
+}
+
 void GlStateCache::blendFunc(BlendFunc blend) {
     if (!m_blendKnown || m_blend != blend) {
         glBlendFuncSeparate(toGl(blend.src), toGl(blend.dst), toGl(blend.srcAlpha), toGl(blend.dstAlpha));

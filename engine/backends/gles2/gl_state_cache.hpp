@@ -19,6 +19,7 @@ public:
     void bindTexture(unsigned texture);
     void bindFramebuffer(unsigned framebuffer);
     void viewport(int width, int height);
+    void blending(bool on);
     void blendFunc(BlendFunc blend);
     void colorMask(ColorMask mask);
 
@@ -30,6 +31,7 @@ private:
     unsigned m_framebuffer = kUnknown;
     int m_viewportWidth = -1;
     int m_viewportHeight = -1;
+    int m_blending = -1; // unknown
     bool m_blendKnown = false;
     BlendFunc m_blend;
     bool m_maskKnown = false;

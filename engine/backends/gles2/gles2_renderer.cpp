@@ -1,13 +1,58 @@
 #include "engine/backends/gles2/gles2_renderer.hpp"
 
 #include "engine/backends/stb/image_decoder.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_coverage.hpp"
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace snug {
+namespace {
+
+// Factors that, with a source alpha of 1, give the source and nothing of the target.
+bool replacesTarget(BlendFunc blend) {
+    const bool srcIsOne = blend.src == BlendFactor::One || blend.src == BlendFactor::SrcAlpha;
+    const bool dstIsZero = blend.dst == BlendFactor::Zero || blend.dst == BlendFactor::OneMinusSrcAlpha;
+    return srcIsOne && dstIsZero;
+}
+
+bool allOpaque(std::span<const Quad> quads) {
+    return std::all_of(quads.begin(), quads.end(), [](const Quad& quad) {
+        return std::all_of(std::begin(quad.corner), std::end(quad.corner),
+                           [](const Vertex& v) { return v.color.a == 255; });
+    });
+}
+
+// Every quad lies texel for texel on whole pixels, unrotated: each pixel centre falls on a texel centre,
+// where linear filtering gives that texel alone and the nearest texel is the same picture for less.
+bool texelForPixel(std::span<const Quad> quads, float texW, float texH, float sx, float sy) {
+    constexpr float kSlack = 1e-4f;
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) <= kSlack; };
+    for (const Quad& q : quads) {
+        const Vertex& bl = q.corner[0];
+        const Vertex& br = q.corner[1];
+        const Vertex& tl = q.corner[2];
+        const Vertex& tr = q.corner[3];
+        if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.u != tl.u || br.u != tr.u ||
+            bl.v != br.v || tl.v != tr.v) {
+            return false;
+        }
+        const float x0 = bl.x * sx, x1 = br.x * sx, y0 = bl.y * sy, y1 = tl.y * sy;
+        const float du = (br.u - bl.u) * texW, dv = (tl.v - bl.v) * texH;
+        if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1) || !whole(bl.u * texW) ||
+            !whole(bl.v * texH) || std::abs(std::abs(du) - std::abs(x1 - x0)) > kSlack ||
+            std::abs(std::abs(dv) - std::abs(y1 - y0)) > kSlack) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 Gles2Renderer::Gles2Renderer(unsigned decodeWorkers) : m_decoder(decodeWorkers) {
     // Until the host says otherwise, the window is whatever the context's first surface was.
@@ -54,7 +99,7 @@ void Gles2Renderer::applyFixedState() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
-    glEnable(GL_BLEND);
+    m_cache.blending(true);
     glActiveTexture(GL_TEXTURE0);
     m_cache.useProgram(m_program.id());
     m_stream.bind();
@@ -78,11 +123,13 @@ void Gles2Renderer::uploadFromFile(Record& record) {
 void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& image) {
     if (image && image->width == record.width && image->height == record.height) {
         record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
+        record.coverage = measureCoverage(image->rgba, image->width, image->height);
     } else {
         // The handle must stay drawable: an invisible picture of the promised size stands in.
         log("gles2: %s cannot be decoded; it stays transparent", record.path.c_str());
         const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
         record.gl.texture = createGlTexture(record.width, record.height, clear.data());
+        record.coverage = PictureCoverage{}; // nothing to draw
     }
     m_cache.forget();
     applyFixedState();
@@ -171,7 +218,7 @@ TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};
     }
-    Record record{{}, width, height, {}};
+    Record record{{}, width, height, {}, {}};
     if (m_live) {
         record.gl = createGlRenderTarget(width, height);
         m_cache.forget();
@@ -202,6 +249,14 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
     if (m_target == handle) {
         resolveTarget();
     }
+}
+
+std::optional<PictureCoverage> Gles2Renderer::coverage(TextureHandle handle) const {
+    const auto it = m_records.find(handle);
+    if (it == m_records.end() || it->second.isTarget()) {
+        return std::nullopt;
+    }
+    return it->second.coverage;
 }
 
 // --- drawing --------------------------------------------------------------------------------------
@@ -263,6 +318,8 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
         return;
     }
     unsigned texture = m_white;
+    Record* picture = nullptr;
+    bool opaqueTexture = state.texture == 0;
     if (state.texture != 0) {
         const auto it = m_records.find(state.texture);
         if (it == m_records.end()) {
@@ -275,10 +332,29 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
             finishDecode(it->second);
         }
         texture = it->second.gl.texture;
+        picture = &it->second;
+        opaqueTexture = !it->second.isTarget() && it->second.coverage && it->second.coverage->opaque;
     }
     applyTarget();
     m_cache.useProgram(m_program.id());
     m_cache.bindTexture(texture);
+    if (picture) {
+        const bool nearest =
+            DrawContext::shortcuts() &&
+            texelForPixel(quads, static_cast<float>(picture->width), static_cast<float>(picture->height),
+                          static_cast<float>(m_targetPixelWidth) / m_unitsWidth,
+                          static_cast<float>(m_targetPixelHeight) / m_unitsHeight);
+        if (picture->nearest != nearest) {
+            const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            picture->nearest = nearest;
+        }
+    }
+    // An opaque picture at full opacity replaces what lies below under these factors: blending would
+    // read the target for nothing.
+    m_cache.blending(
+        !(DrawContext::shortcuts() && opaqueTexture && replacesTarget(state.blend) && allOpaque(quads)));
     m_cache.blendFunc(state.blend);
     m_cache.colorMask(state.mask);
     for (std::size_t first = 0; first < quads.size(); first += QuadStream::kMaxQuads) {
@@ -336,6 +412,21 @@ std::vector<std::uint8_t> Gles2Renderer::readPixels(TextureHandle target, int x,
     return pixels;
 }
 
+bool Gles2Renderer::writePixels(TextureHandle target, int x, int y, int width, int height,
+                                std::span<const std::uint8_t> rgba) {
+    const auto it = m_records.find(target);
+    if (!ok() || it == m_records.end() || !it->second.isTarget() || x < 0 || y < 0 || width <= 0 ||
+        height <= 0 || x + width > it->second.width || y + height > it->second.height ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return false;
+    }
+    // A target's texture holds its bottom row first, as readPixels gives it.
+    m_cache.bindTexture(it->second.gl.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
 // --- context loss ---------------------------------------------------------------------------------
 
 void Gles2Renderer::contextLost() {
@@ -360,6 +451,7 @@ void Gles2Renderer::contextRestored() {
     m_live = true;
     buildContextObjects();
     for (auto& [handle, record] : m_records) {
+        record.nearest = false;
         if (record.isTarget()) {
             record.gl = createGlRenderTarget(record.width, record.height);
         } else {

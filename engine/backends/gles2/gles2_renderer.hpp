@@ -31,6 +31,11 @@ namespace snug {
 // before it is first drawn, their decoding starts after the scene it replaces has gone, so the two
 // scenes' pictures are not held at once. A picture whose body turns out to be broken draws
 // transparent at its size.
+//
+// Two shortcuts give the same pixels for less: an opaque picture at full opacity under factors that
+// reduce to "replace" is drawn without blending, and a run whose quads lie texel for texel on whole
+// pixels samples the nearest texel (DrawContext::shortcuts() turns both off). A picture's coverage is
+// measured when it is decoded.
 class Gles2Renderer final : public Renderer {
 public:
     // Builds the shader and buffers in the current context; check ok().
@@ -55,6 +60,7 @@ public:
     TextureInfo loadTexture(const std::string& path) override;
     void releaseTexture(TextureHandle handle) override;
     TextureInfo createRenderTarget(int width, int height) override;
+    [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override;
 
     void bindTarget(TextureHandle target, float width, float height) override;
     void clear(Color4F color) override;
@@ -66,6 +72,11 @@ public:
     // Only the window and render targets can be read; an unknown handle or a rectangle that leaves
     // the target gives an empty vector.
     std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) override;
+
+    // Render targets only; the rectangle must lie inside the target.
+    bool writePixels(TextureHandle target, int x, int y, int width, int height,
+                     std::span<const std::uint8_t> rgba) override;
+    [[nodiscard]] bool canWritePixels() const override { return true; }
 
     void contextLost() override;
     void contextRestored() override;
@@ -81,8 +92,10 @@ private:
         int width = 0;
         int height = 0;
         GlTextureObjects gl;
-        DecodePool::Ticket decoding = 0; // the picture is being decoded
-        bool awaitsFrame = false;        // nor uploaded nor decoding: the next beginFrame starts it
+        DecodePool::Ticket decoding = 0;         // the picture is being decoded
+        bool awaitsFrame = false;                // nor uploaded nor decoding: the next beginFrame starts it
+        std::optional<PictureCoverage> coverage; // of a picture, once decoded
+        bool nearest = false;                    // the texture samples its nearest texel (made linear)
         [[nodiscard]] bool isTarget() const { return path.empty(); }
     };
 

@@ -1,0 +1,121 @@
+#include "bench/scenes/counting_renderer.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace snug::bench {
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// One Sutherland-Hodgman step: keeps the part of the polygon where inside(p) holds.
+template <class Inside, class Cross>
+std::vector<Point> clipEdge(const std::vector<Point>& polygon, Inside inside, Cross cross) {
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i];
+        const Point b = polygon[(i + 1) % polygon.size()];
+        if (inside(a)) {
+            out.push_back(a);
+        }
+        if (inside(a) != inside(b)) {
+            out.push_back(cross(a, b));
+        }
+    }
+    return out;
+}
+
+std::vector<Point> clipAxis(const std::vector<Point>& polygon, bool xAxis, double limit, bool keepBelow) {
+    const auto value = [xAxis](Point p) { return xAxis ? p.x : p.y; };
+    return clipEdge(
+        polygon, [&](Point p) { return keepBelow ? value(p) <= limit : value(p) >= limit; },
+        [&](Point a, Point b) {
+            const double t = (limit - value(a)) / (value(b) - value(a));
+            return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        });
+}
+
+} // namespace
+
+double clippedArea(const Quad& quad, float width, float height) {
+    // Corners come as a strip (bottom left, bottom right, top left, top right): walk them round.
+    std::vector<Point> polygon{{quad.corner[0].x, quad.corner[0].y},
+                               {quad.corner[1].x, quad.corner[1].y},
+                               {quad.corner[3].x, quad.corner[3].y},
+                               {quad.corner[2].x, quad.corner[2].y}};
+    polygon = clipAxis(polygon, true, 0, false);
+    polygon = clipAxis(polygon, true, width, true);
+    polygon = clipAxis(polygon, false, 0, false);
+    polygon = clipAxis(polygon, false, height, true);
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i];
+        const Point b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2;
+}
+
+void CountingRenderer::track(const TextureInfo& info) {
+    if (info.handle == 0) {
+        return;
+    }
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4;
+    m_bytes[info.handle] = bytes;
+    m_liveBytes += bytes;
+}
+
+TextureInfo CountingRenderer::loadTexture(const std::string& name) {
+    const TextureInfo info = m_inner.loadTexture(name);
+    track(info);
+    m_names[info.handle] = name;
+    return info;
+}
+
+TextureInfo CountingRenderer::createRenderTarget(int width, int height) {
+    const TextureInfo info = m_inner.createRenderTarget(width, height);
+    track(info);
+    return info;
+}
+
+void CountingRenderer::releaseTexture(TextureHandle handle) {
+    if (const auto it = m_bytes.find(handle); it != m_bytes.end()) {
+        m_liveBytes -= it->second;
+        m_bytes.erase(it);
+    }
+    m_inner.releaseTexture(handle);
+}
+
+void CountingRenderer::bindTarget(TextureHandle target, float width, float height) {
+    m_unitsWidth = width > 0 ? width : 1;
+    m_unitsHeight = height > 0 ? height : 1;
+    m_inner.bindTarget(target, width, height);
+}
+
+void CountingRenderer::drawQuads(const DrawState& state, std::span<const Quad> quads) {
+    if (quads.empty()) {
+        return;
+    }
+    const std::uint64_t before = m_inner.drawCalls();
+    m_inner.drawQuads(state, quads);
+    m_frame.draws += m_inner.drawCalls() - before;
+    m_frame.quads += quads.size();
+    const double screen = static_cast<double>(m_unitsWidth) * m_unitsHeight;
+    double screens = 0;
+    for (const Quad& quad : quads) {
+        screens += clippedArea(quad, m_unitsWidth, m_unitsHeight) / screen;
+    }
+    m_frame.screens += screens;
+    if (m_trace) {
+        const auto name = m_names.find(state.texture);
+        std::printf("  draw %-40s %5zu quads %.3f screens\n",
+                    name != m_names.end() ? name->second.c_str() : "(target)", quads.size(), screens);
+    }
+}
+
+} // namespace snug::bench

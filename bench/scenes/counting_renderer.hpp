@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/services/renderer.hpp"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace snug::bench {
+
+// Stands in front of a real renderer and counts what reaches it: draw calls, quads, the area the quads
+// cover inside their target (in screens of that target; clears are not counted) and the bytes of live
+// pictures and render targets.
+class CountingRenderer final : public Renderer {
+public:
+    explicit CountingRenderer(Renderer& inner) : m_inner(inner) {}
+
+    struct Frame {
+        std::uint64_t draws = 0;
+        std::uint64_t quads = 0;
+        double screens = 0;
+    };
+    // Counts since the last resetCounts.
+    [[nodiscard]] const Frame& frame() const { return m_frame; }
+    void resetCounts() { m_frame = {}; }
+    [[nodiscard]] std::uint64_t liveTextureBytes() const { return m_liveBytes; }
+    // While on, every draw is printed: picture, quads, screens filled.
+    void setTrace(bool on) { m_trace = on; }
+
+    TextureInfo loadTexture(const std::string& name) override;
+    void releaseTexture(TextureHandle handle) override;
+    TextureInfo createRenderTarget(int width, int height) override;
+    void bindTarget(TextureHandle target, float width, float height) override;
+    void clear(Color4F color) override { m_inner.clear(color); }
+    void drawQuads(const DrawState& state, std::span<const Quad> quads) override;
+    void beginFrame() override { m_inner.beginFrame(); }
+    void endFrame() override { m_inner.endFrame(); }
+    std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) override {
+        return m_inner.readPixels(target, x, y, width, height);
+    }
+    void contextLost() override { m_inner.contextLost(); }
+    void contextRestored() override { m_inner.contextRestored(); }
+    [[nodiscard]] std::uint64_t drawCalls() const override { return m_inner.drawCalls(); }
+// Builds of the game from before these calls existed measure too.
+#if __has_include("engine/picture_coverage.hpp")
+    [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override {
+        return m_inner.coverage(handle);
+    }
+    bool writePixels(TextureHandle target, int x, int y, int width, int height,
+                     std::span<const std::uint8_t> rgba) override {
+        return m_inner.writePixels(target, x, y, width, height, rgba);
+    }
+    [[nodiscard]] bool canWritePixels() const override {
+        return m_inner.canWritePixels();
+    }
+#endif
+
+private:
+    void track(const TextureInfo& info);
+
+    Renderer& m_inner;
+    Frame m_frame;
+    float m_unitsWidth = 1;
+    float m_unitsHeight = 1;
+    std::unordered_map<TextureHandle, std::uint64_t> m_bytes;
+    std::uint64_t m_liveBytes = 0;
+    std::unordered_map<TextureHandle, std::string> m_names;
+    bool m_trace = false;
+};
+
+// The area of a quad's parallelogram inside the rectangle [0, width] x [0, height].
+[[nodiscard]] double clippedArea(const Quad& quad, float width, float height);
+
+} // namespace snug::bench

@@ -1,0 +1,351 @@
+// What the drawing shortcuts leave out, on a renderer that records every quad: what a picture covers,
+// quads off the target, clear picture margins, and a render texture shown only where it differs from
+// the cover picture below. That the pixels stay the same is the pixel test's part (tests/game/drawing).
+
+#include "engine/draw_context.hpp"
+#include "engine/picture_coverage.hpp"
+#include "engine/render_texture.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
+#include "tests/support/scenario.hpp"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace snug {
+namespace {
+
+// Pictures of a given size and coverage, and every quad drawn into every target.
+class RecordingRenderer final : public Renderer {
+public:
+    struct Drawn {
+        TextureHandle target;
+        DrawState state;
+        Quad quad;
+    };
+
+    TextureHandle add(int width, int height, std::optional<PictureCoverage> coverage) {
+        const TextureHandle handle = m_next++;
+        m_sizes[handle] = {width, height};
+        m_coverage[handle] = coverage;
+        return handle;
+    }
+    std::shared_ptr<Texture> texture(int width, int height, std::optional<PictureCoverage> coverage) {
+        const TextureHandle handle = add(width, height, coverage);
+        return std::make_shared<Texture>(this, TextureInfo{handle, width, height}, "picture");
+    }
+
+    TextureInfo loadTexture(const std::string&) override { return {}; }
+    void releaseTexture(TextureHandle) override {}
+    TextureInfo createRenderTarget(int width, int height) override {
+        return {add(width, height, {}), width, height};
+    }
+    void bindTarget(TextureHandle target, float, float) override { m_target = target; }
+    void clear(Color4F) override {}
+    void drawQuads(const DrawState& state, std::span<const Quad> quads) override {
+        for (const Quad& quad : quads) {
+            drawn.push_back({m_target, state, quad});
+        }
+    }
+    void beginFrame() override {}
+    void endFrame() override {}
+    std::vector<std::uint8_t> readPixels(TextureHandle, int, int, int, int) override { return {}; }
+    void contextLost() override {}
+    void contextRestored() override {}
+    [[nodiscard]] std::uint64_t drawCalls() const override { return 0; }
+    [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override {
+        const auto it = m_coverage.find(handle);
+        return it == m_coverage.end() ? std::nullopt : it->second;
+    }
+
+    [[nodiscard]] std::vector<Drawn> into(TextureHandle target) const {
+        std::vector<Drawn> out;
+        for (const Drawn& d : drawn) {
+            if (d.target == target) {
+                out.push_back(d);
+            }
+        }
+        return out;
+    }
+
+    std::vector<Drawn> drawn;
+
+private:
+    TextureHandle m_next = 1;
+    TextureHandle m_target = 0;
+    std::map<TextureHandle, std::pair<int, int>> m_sizes;
+    std::map<TextureHandle, std::optional<PictureCoverage>> m_coverage;
+};
+
+Quad quadOver(const Rect& r, std::uint8_t alpha = 255) {
+    const Color4B c{255, 255, 255, alpha};
+    return {{{r.minX(), r.minY(), 0, 1, c},
+             {r.maxX(), r.minY(), 1, 1, c},
+             {r.minX(), r.maxY(), 0, 0, c},
+             {r.maxX(), r.maxY(), 1, 0, c}}};
+}
+
+// --- what a picture covers -------------------------------------------------------------------------
+
+struct CoverageCase {
+    const char* name;
+    int width, height;
+    std::vector<std::uint8_t> alphas; // top row first
+    bool opaque;
+    Rect content;
+};
+
+class PictureCoverageTest : public ::testing::TestWithParam<CoverageCase> {};
+
+TEST_P(PictureCoverageTest, OpacityAndTheBoxOfTexelsWithAlpha) {
+    const CoverageCase& c = GetParam();
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t a : c.alphas) {
+        rgba.insert(rgba.end(), {10, 20, 30, a});
+    }
+    const PictureCoverage coverage = measureCoverage(rgba, c.width, c.height);
+    EXPECT_EQ(coverage.opaque, c.opaque);
+    EXPECT_EQ(coverage.content, c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureCoverageTest,
+    ::testing::Values(CoverageCase{"Opaque", 2, 2, {255, 255, 255, 255}, true, {0, 0, 2, 2}},
+                      CoverageCase{"OneTexelShort", 2, 2, {255, 255, 255, 254}, false, {0, 0, 2, 2}},
+                      CoverageCase{
+                          "ClearMargins", 4, 3, {0, 0, 0, 0, 0, 9, 200, 0, 0, 0, 1, 0}, false, {1, 1, 2, 2}},
+                      CoverageCase{"AllClear", 3, 1, {0, 0, 0}, false, {}},
+                      CoverageCase{"TooFewBytes", 3, 3, {255}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the draw context ------------------------------------------------------------------------------
+
+class DrawContextTest : public ::testing::Test {
+protected:
+    void TearDown() override { DrawContext::setShortcuts(true); }
+    RecordingRenderer renderer;
+};
+
+TEST_F(DrawContextTest, QuadsWhollyOffTheTargetAreDropped) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", {10, 10, 20, 20}, true},
+        {"over the left edge", {-15, 10, 20, 20}, true},
+        {"left of it", {-20, 10, 20, 20}, false},
+        {"right of it", {100, 10, 5, 5}, false},
+        {"below it", {10, -30, 20, 20}, false},
+        {"above it", {10, 80, 20, 20}, false},
+        {"just into the top", {10, 79.5f, 5, 5}, true},
+        {"parked far off", {10000, 10000, 30, 30}, false},
+    };
+    auto picture = renderer.texture(4, 4, std::nullopt);
+    for (const Case& c : cases) {
+        renderer.drawn.clear();
+        {
+            DrawContext context(renderer, Size{100, 80});
+            context.submit(picture, {}, quadOver(c.rect));
+        }
+        EXPECT_EQ(renderer.drawn.size(), c.drawn ? 1u : 0u) << c.name;
+        renderer.drawn.clear();
+        {
+            DrawContext whole(renderer); // no target: no culling
+            whole.submit(picture, {}, quadOver(c.rect));
+        }
+        EXPECT_EQ(renderer.drawn.size(), 1u) << c.name;
+    }
+    DrawContext::setShortcuts(false);
+    renderer.drawn.clear();
+    {
+        DrawContext context(renderer, Size{100, 80});
+        context.submit(picture, {}, quadOver({-20, 10, 20, 20}));
+    }
+    EXPECT_EQ(renderer.drawn.size(), 1u) << "shortcuts off: drawn whole";
+}
+
+TEST_F(DrawContextTest, AnOpaqueWholeTargetPictureBecomesTheCoverOfWhatFollows) {
+    auto opaque = renderer.texture(10, 8, PictureCoverage{true, {0, 0, 10, 8}});
+    auto seeThrough = renderer.texture(10, 8, PictureCoverage{false, {0, 0, 10, 8}});
+    DrawContext context(renderer, Size{100, 80});
+    context.submit(opaque, {}, quadOver({0, 0, 100, 80}, 200));
+    EXPECT_FALSE(context.cover()) << "drawn at less than full opacity";
+    context.submit(seeThrough, {}, quadOver({0, 0, 100, 80}));
+    EXPECT_FALSE(context.cover()) << "a picture with see-through texels";
+    context.submit(opaque, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, quadOver({0, 0, 100, 80}));
+    EXPECT_FALSE(context.cover()) << "factors that keep the target";
+    context.submit(opaque, {}, quadOver({0, 0, 100, 79}));
+    EXPECT_FALSE(context.cover()) << "one unit short of the target";
+
+    context.submit(opaque, {}, quadOver({0, 0, 100, 80}));
+    ASSERT_TRUE(context.cover());
+    EXPECT_EQ(context.cover()->texture, opaque->handle());
+    EXPECT_FALSE(context.cover()->since);
+    context.submit(seeThrough, {}, quadOver({10, 20, 5, 5}));
+    context.submit(seeThrough, {}, quadOver({40, 30, 10, 10}));
+    context.submit(seeThrough, {}, quadOver({500, 30, 10, 10})); // off the target: not drawn, not counted
+    ASSERT_TRUE(context.cover()->since);
+    EXPECT_EQ(*context.cover()->since, (Rect{10, 20, 40, 20}));
+}
+
+// --- sprites --------------------------------------------------------------------------------------
+
+class SpriteMarginTest : public ::testing::Test {
+protected:
+    SpriteMarginTest() : play(&renderer) {}
+    void TearDown() override { DrawContext::setShortcuts(true); }
+
+    // The quads a sprite at (50, 40), 20 x 10 texels, sends to a 100 x 80 target.
+    std::vector<RecordingRenderer::Drawn> drawSprite(std::optional<PictureCoverage> coverage,
+                                                     float rotation = 0, BlendFunc blend = {}) {
+        renderer.drawn.clear();
+        auto sprite = Sprite::createWithTexture(renderer.texture(20, 10, coverage));
+        sprite->setPosition(50, 40);
+        sprite->setRotation(rotation);
+        sprite->setBlendFunc(blend);
+        {
+            DrawContext context(renderer, Size{100, 80});
+            sprite->visit(context, {});
+        }
+        return renderer.drawn;
+    }
+
+    RecordingRenderer renderer;
+    testing::Scenario play;
+};
+
+TEST_F(SpriteMarginTest, ClearMarginsAreLeftOutWithOneTexelForFiltering) {
+    // Texels 5..9 across and 2..4 down (from the top) hold the picture.
+    const auto drawn = drawSprite(PictureCoverage{false, {5, 2, 5, 3}});
+    ASSERT_EQ(drawn.size(), 1u);
+    const Quad& q = drawn[0].quad;
+    // The sprite spans 40..60 x 35..45; texels 4..11 across and 1..6 down with the margin.
+    EXPECT_FLOAT_EQ(q.corner[0].x, 44);
+    EXPECT_FLOAT_EQ(q.corner[1].x, 51);
+    EXPECT_FLOAT_EQ(q.corner[2].y, 44);
+    EXPECT_FLOAT_EQ(q.corner[0].y, 39);
+    EXPECT_FLOAT_EQ(q.corner[0].u, 4.0f / 20);
+    EXPECT_FLOAT_EQ(q.corner[1].u, 11.0f / 20);
+    EXPECT_FLOAT_EQ(q.corner[2].v, 1.0f / 10);
+    EXPECT_FLOAT_EQ(q.corner[0].v, 6.0f / 10);
+}
+
+TEST_F(SpriteMarginTest, TheWholePictureWhereMarginsCannotBeLeftOut) {
+    struct Case {
+        const char* name;
+        std::optional<PictureCoverage> coverage;
+        float rotation;
+        BlendFunc blend;
+    };
+    const PictureCoverage inner{false, {5, 2, 5, 3}};
+    const Case cases[] = {
+        {"coverage unknown", std::nullopt, 0, {}},
+        {"rotated", inner, 30, {}},
+        {"added light", inner, 0, {BlendFactor::One, BlendFactor::One}},
+    };
+    for (const Case& c : cases) {
+        const auto drawn = drawSprite(c.coverage, c.rotation, c.blend);
+        ASSERT_EQ(drawn.size(), 1u) << c.name;
+        const Quad& q = drawn[0].quad;
+        EXPECT_FLOAT_EQ(q.corner[0].u, 0) << c.name;
+        EXPECT_FLOAT_EQ(q.corner[3].u, 1) << c.name;
+        EXPECT_FLOAT_EQ(q.corner[3].v, 0) << c.name;
+        EXPECT_FLOAT_EQ(q.corner[0].v, 1) << c.name;
+    }
+    DrawContext::setShortcuts(false);
+    EXPECT_FLOAT_EQ(quadBox(drawSprite(inner)[0].quad).size.width, 20) << "shortcuts off";
+}
+
+TEST_F(SpriteMarginTest, AClearPictureDrawsNothing) {
+    EXPECT_TRUE(drawSprite(PictureCoverage{false, {}}).empty());
+}
+
+// --- render textures ------------------------------------------------------------------------------
+
+class RenderTexturePartTest : public ::testing::Test {
+protected:
+    RenderTexturePartTest() : play(&renderer) {
+        backdrop =
+            Sprite::createWithTexture(renderer.texture(100, 80, PictureCoverage{true, {0, 0, 100, 80}}));
+        backdrop->setPosition(50, 40);
+        detail = Sprite::createWithTexture(renderer.texture(10, 10, PictureCoverage{false, {0, 0, 10, 10}}));
+        detail->setPosition(30, 20); // 25..35 x 15..25
+        layer = RenderTexture::create(100, 80);
+        layer->setPosition(50, 40);
+    }
+    void TearDown() override { DrawContext::setShortcuts(true); }
+
+    void paintLayer(bool withBackdrop) {
+        layer->clear(0, 0, 0, 1);
+        layer->begin();
+        if (withBackdrop) {
+            layer->drawNode(*backdrop);
+        }
+        layer->drawNode(*detail);
+        layer->end();
+    }
+    // The quads of the layer's own picture in a window frame of 100 x 80 with `below` drawn first.
+    std::vector<Quad> showLayer(const std::vector<Node*>& below) {
+        renderer.drawn.clear();
+        {
+            DrawContext context(renderer, Size{100, 80});
+            for (Node* node : below) {
+                node->visit(context, {});
+            }
+            layer->visit(context, {});
+        }
+        std::vector<Quad> out;
+        for (const auto& d : renderer.into(0)) {
+            if (d.state.texture == layer->handle()) {
+                out.push_back(d.quad);
+            }
+        }
+        return out;
+    }
+
+    RecordingRenderer renderer;
+    testing::Scenario play;
+    std::shared_ptr<Sprite> backdrop;
+    std::shared_ptr<Sprite> detail;
+    std::shared_ptr<RenderTexture> layer;
+};
+
+TEST_F(RenderTexturePartTest, OverItsOwnCoverPictureOnlyWhatDiffersIsShown) {
+    paintLayer(true);
+    const auto part = showLayer({backdrop.get()});
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_EQ(quadBox(part[0]), (Rect{25, 15, 10, 10}));
+
+    // Something drawn over the cover on the window differs from the layer there too.
+    auto other = Sprite::createWithTexture(renderer.texture(4, 4, PictureCoverage{false, {0, 0, 4, 4}}));
+    other->setPosition(80, 60); // 78..82 x 58..62
+    const auto wider = showLayer({backdrop.get(), other.get()});
+    ASSERT_EQ(wider.size(), 1u);
+    EXPECT_EQ(quadBox(wider[0]), (Rect{25, 15, 57, 47}));
+}
+
+TEST_F(RenderTexturePartTest, TheWholePictureOtherwise) {
+    paintLayer(false);
+    ASSERT_EQ(showLayer({backdrop.get()}).size(), 1u);
+    EXPECT_EQ(quadBox(showLayer({backdrop.get()})[0]), (Rect{0, 0, 100, 80})) << "no cover in the layer";
+
+    paintLayer(true);
+    EXPECT_EQ(quadBox(showLayer({})[0]), (Rect{0, 0, 100, 80})) << "no cover below";
+    layer->sprite()->setOpacity(128);
+    EXPECT_EQ(quadBox(showLayer({backdrop.get()})[0]), (Rect{0, 0, 100, 80})) << "see-through";
+    layer->sprite()->setOpacity(255);
+    DrawContext::setShortcuts(false);
+    EXPECT_EQ(quadBox(showLayer({backdrop.get()})[0]), (Rect{0, 0, 100, 80})) << "shortcuts off";
+}
+
+TEST_F(RenderTexturePartTest, AClearForgetsTheCover) {
+    paintLayer(true);
+    layer->clear(0, 0, 0, 1);
+    EXPECT_EQ(quadBox(showLayer({backdrop.get()})[0]), (Rect{0, 0, 100, 80}));
+}
+
+} // namespace
+} // namespace snug

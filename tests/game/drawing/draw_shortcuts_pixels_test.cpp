@@ -1,0 +1,241 @@
+// The drawing shortcuts (culling, opaque pictures without blending, clear margins left out, nearest
+// texels where texels land on whole pixels, the wash layer shown only where it differs from the
+// background below) change no pixel: every scene is played twice on a real GLES2 context (Mesa's
+// llvmpipe, headless), once drawn whole and once with the shortcuts, and every screenshot of the two
+// plays must be identical. In a stretched window a part of a picture interpolates its texture
+// coordinates a rounding apart from the whole picture's: there the two stay within two levels on a
+// few pixels.
+
+#include "engine/asset_path.hpp"
+#include "engine/backends/egl/headless_egl_context.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/draw_context.hpp"
+#include "engine/menu.hpp"
+#include "engine/particles.hpp"
+#include "engine/sprite.hpp"
+#include "game/bath/bath_scene.hpp"
+#include "game/dressup/dressup_scene.hpp"
+#include "game/frame/analytics_settings.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/salon/haircut_scene.hpp"
+#include "game/screens/splash_activity.hpp"
+#include "tests/support/scenario.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using snug::Vec2;
+using snug::testing::Scenario;
+
+using Shots = std::vector<std::vector<std::uint8_t>>;
+using Shoot = std::function<void()>;
+
+Vec2 centreOf(const snug::Node& node) {
+    return node.convertToWorldSpace({node.contentSize().width / 2, node.contentSize().height / 2});
+}
+
+Vec2 onCircle(Vec2 centre, float radius, float step, int i) {
+    const float angle = static_cast<float>(i) * step / radius;
+    return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+struct PlayCase {
+    const char* name;
+    std::shared_ptr<snug::Scene> (*scene)();
+    void (*play)(Scenario&, const Shoot&);
+};
+
+void frontScreens(Scenario& play, const Shoot& shot) {
+    shot();
+    play.tap({538, 203}); // play -> home
+    play.frames(3);
+    shot();
+    play.tap({772, 204}); // start -> pet choice
+    play.frames(3);
+    shot();
+}
+
+// Creams rubbed in slow and fast strokes, in the painting phase and, after a tool pick, the resting one.
+void bath(Scenario& play, const Shoot& shot) {
+    BathScene& scene = *play.layer<BathScene>();
+    shot();
+    play.tap(centreOf(*scene.cream1Item));
+    const Vec2 pet = scene.petSprite->position();
+    play.press(onCircle(pet, 110, 12, 0));
+    for (int i = 1; i <= 30; ++i) {
+        play.moveTo(onCircle(pet, 110, 12, i));
+        play.frames(1);
+    }
+    shot();
+    play.moveTo({pet.x - 165, pet.y});
+    play.moveTo({pet.x + 165, pet.y - 20});
+    play.frames(1);
+    shot();
+    play.release();
+    play.tap(centreOf(*scene.showerItem));
+    play.wait(0.6);
+    shot();
+    play.tap(centreOf(*scene.cream2Item));
+    play.press({pet.x, pet.y + 120});
+    play.drag({pet.x + 40, pet.y - 150}, 12);
+    play.release();
+    play.frames(2);
+    shot();
+}
+
+// Cutting over the head until locks fall past the bottom of the screen.
+void salon(Scenario& play, const Shoot& shot) {
+    HairCutScene& scene = *play.layer<HairCutScene>();
+    shot();
+    play.tap(scene.toolIcon(HairCutScene::Scissors)->position());
+    const Vec2 head{512, 540};
+    play.press(onCircle(head, 90, 9, 0));
+    for (int i = 1; i <= 90; ++i) {
+        play.moveTo(onCircle(head, 90, 9, i));
+        play.frames(1);
+        if (i % 30 == 0) {
+            shot();
+        }
+    }
+    play.release();
+    play.wait(2);
+    shot();
+}
+
+// Every panel: its items slide in from outside the window.
+void dressUp(Scenario& play, const Shoot& shot) {
+    DressUpScene& scene = *play.layer<DressUpScene>();
+    shot();
+    scene.HatAction();
+    play.frames(8);
+    shot();
+    play.wait(1);
+    shot();
+    scene.SunglassAction();
+    play.wait(1);
+    shot();
+    scene.BackgroundAction();
+    play.wait(1);
+    shot();
+}
+
+void PrintTo(const PlayCase& playCase, std::ostream* os) {
+    *os << playCase.name;
+}
+
+const PlayCase kCases[] = {
+    {"Front", &SplashActivity::scene, frontScreens},     {"DogBath", &Level3_Dog_Bath::scene, bath},
+    {"CatBath", &Level4_Cat_Bath::scene, bath},          {"DogSalon", &Level3_Dog_HairCut::scene, salon},
+    {"CatSalon", &Level4_Cat_HairCut::scene, salon},     {"DogDressUp", &Level3_Dog_DressUp::scene, dressUp},
+    {"CatDressUp", &Level4_Cat_DressUp::scene, dressUp},
+};
+
+class DrawShortcutsPixelsTest : public ::testing::TestWithParam<PlayCase> {
+protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
+        m_egl = std::make_unique<snug::HeadlessEglContext>();
+        if (!m_egl->ok()) {
+            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        }
+        m_renderer = std::make_unique<snug::Gles2Renderer>();
+        ASSERT_TRUE(m_renderer->ok());
+    }
+    void TearDown() override {
+        snug::DrawContext::setShortcuts(true);
+        m_renderer.reset();
+    }
+
+    // Both plays in a window of width x height pixels showing the 1024 x 768 design.
+    std::pair<Shots, Shots> playTwice(int width, int height) {
+        m_width = width;
+        m_height = height;
+        m_renderer->useOffscreenWindow(width, height);
+        Shots whole = playOnce(false);
+        Shots quick = playOnce(true);
+        return {std::move(whole), std::move(quick)};
+    }
+
+    struct Difference {
+        std::size_t channels = 0;
+        int worst = 0;
+        std::size_t firstPixel = 0;
+    };
+    [[nodiscard]] Difference compare(const std::vector<std::uint8_t>& a,
+                                     const std::vector<std::uint8_t>& b) const {
+        Difference d;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int diff = std::abs(int{a[i]} - int{b[i]});
+            if (diff != 0 && d.channels++ == 0) {
+                d.firstPixel = i / 4;
+            }
+            d.worst = std::max(d.worst, diff);
+        }
+        return d;
+    }
+
+    Shots playOnce(bool shortcuts) {
+        snug::DrawContext::setShortcuts(shortcuts);
+        snug::ParticleEmitter::reseedAll(0x5EEDu);
+        resetGameState();
+        analyticsSettings() = {};
+        Shots shots;
+        Scenario play(m_renderer.get());
+        play.start(GetParam().scene());
+        GetParam().play(play, [&] {
+            play.director().drawScene();
+            shots.push_back(m_renderer->readPixels(0, 0, 0, m_width, m_height));
+        });
+        play.release();
+        return shots;
+    }
+
+    std::unique_ptr<snug::HeadlessEglContext> m_egl;
+    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    int m_width = 1024;
+    int m_height = 768;
+};
+
+TEST_P(DrawShortcutsPixelsTest, EveryScreenshotIsTheWholeDrawingsOwn) {
+    const auto [whole, quick] = playTwice(1024, 768);
+    ASSERT_EQ(whole.size(), quick.size());
+    ASSERT_FALSE(whole.empty());
+    for (std::size_t shot = 0; shot < whole.size(); ++shot) {
+        ASSERT_EQ(whole[shot].size(), 1024u * 768u * 4u) << "shot " << shot;
+        ASSERT_EQ(quick[shot].size(), whole[shot].size()) << "shot " << shot;
+        const Difference d = compare(whole[shot], quick[shot]);
+        EXPECT_EQ(d.channels, 0u) << "shot " << shot << ": " << d.channels
+                                  << " channels differ, worst off by " << d.worst << ", first at pixel ("
+                                  << d.firstPixel % 1024 << ", " << d.firstPixel / 1024 << ")";
+    }
+}
+
+TEST_P(DrawShortcutsPixelsTest, AStretchedWindowStaysWithinARounding) {
+    const auto [whole, quick] = playTwice(1280, 800);
+    ASSERT_EQ(whole.size(), quick.size());
+    ASSERT_FALSE(whole.empty());
+    const std::size_t channels = 1280u * 800u * 4u;
+    for (std::size_t shot = 0; shot < whole.size(); ++shot) {
+        ASSERT_EQ(whole[shot].size(), channels) << "shot " << shot;
+        ASSERT_EQ(quick[shot].size(), channels) << "shot " << shot;
+        const Difference d = compare(whole[shot], quick[shot]);
+        EXPECT_LE(d.worst, 2) << "shot " << shot;
+        EXPECT_LE(d.channels, channels / 1000) << "shot " << shot << ": at most one channel in a thousand";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DrawShortcutsPixelsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,107 @@
+// A long painting session in the bath, then a lost GL context (Mesa's llvmpipe, headless): the wash
+// layer's record stays short however much was painted, and every pixel comes back.
+
+#include "engine/asset_path.hpp"
+#include "engine/backends/egl/headless_egl_context.hpp"
+#include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/menu.hpp"
+#include "engine/render_texture.hpp"
+#include "engine/sprite.hpp"
+#include "game/bath/bath_scene.hpp"
+#include "game/frame/analytics_settings.hpp"
+#include "game/frame/game_state.hpp"
+#include "tests/support/scenario.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using snug::Vec2;
+
+class LongPaintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
+        resetGameState();
+        analyticsSettings() = {};
+        m_egl = std::make_unique<snug::HeadlessEglContext>();
+        if (!m_egl->ok()) {
+            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        }
+        m_renderer = std::make_unique<snug::Gles2Renderer>();
+        ASSERT_TRUE(m_renderer->ok());
+        m_renderer->useOffscreenWindow(1024, 768);
+        play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
+        play->start(Level3_Dog_Bath::scene());
+        bath = play->layer<BathScene>();
+        ASSERT_NE(bath, nullptr);
+        const snug::MenuItemImage& cream = *bath->cream1Item;
+        play->tap(cream.convertToWorldSpace({cream.contentSize().width / 2, cream.contentSize().height / 2}));
+    }
+    void TearDown() override {
+        play.reset();
+        m_renderer.reset();
+        m_egl.reset();
+    }
+
+    [[nodiscard]] std::vector<std::uint8_t> washPixels() const {
+        return m_renderer->readPixels(bath->washLayer->handle(), 0, 0, 1024, 768);
+    }
+    void loseContext() {
+        m_egl->destroyContext();
+        play->director().contextLost();
+        ASSERT_TRUE(m_egl->createContext()) << m_egl->error();
+        play->director().contextRestored();
+    }
+    // Zigzags over the pet, `moves` move events of about 120 units each.
+    void paint(int moves) {
+        const Vec2 pet = bath->petSprite->position();
+        play->press({pet.x - 60, pet.y - 100});
+        for (int i = 1; i <= moves; ++i) {
+            const float x = i % 2 == 0 ? pet.x - 60 : pet.x + 60;
+            play->moveTo({x, pet.y - 100 + static_cast<float>(i % 40) * 5});
+        }
+        play->release();
+    }
+
+    std::unique_ptr<snug::HeadlessEglContext> m_egl;
+    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    std::unique_ptr<snug::testing::Scenario> play;
+    BathScene* bath = nullptr;
+};
+
+TEST_F(LongPaintingTest, TheRecordStaysShortAndEveryPixelComesBack) {
+    paint(100); // some 12,000 stamps
+    EXPECT_LE(bath->washLayer->recordedQuadCount(), snug::RenderTexture::kRecordLimit);
+    const std::vector<std::uint8_t> painted = washPixels();
+    ASSERT_EQ(painted.size(), 1024u * 768u * 4u);
+    std::size_t erased = 0;
+    for (std::size_t i = 3; i < painted.size(); i += 4) {
+        erased += painted[i] == 0 ? 1 : 0;
+    }
+    ASSERT_GT(erased, 10000u) << "the strokes erased a patch";
+
+    loseContext();
+    EXPECT_TRUE(washPixels() == painted) << "the kept pixels and the short record give the same picture";
+
+    // Painting goes on after the restore, and a second loss keeps that too.
+    paint(7);
+    const std::vector<std::uint8_t> more = washPixels();
+    loseContext();
+    EXPECT_TRUE(washPixels() == more);
+}
+
+TEST_F(LongPaintingTest, ASnapshotAfterAFoldStartsAfresh) {
+    paint(20);
+    bath->clearTexture();
+    const std::vector<std::uint8_t> fresh = washPixels();
+    loseContext();
+    EXPECT_TRUE(washPixels() == fresh) << "nothing of the painting before the snapshot returns";
+}
+
+} // namespace
