@@ -199,7 +199,7 @@ TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
         log("gles2: cannot load picture %s", path.c_str());
         return {};
     }
-    Record record{path, size->width, size->height, {}, 0, true};
+    Record record{path, size->width, size->height, {}, 0, true, std::nullopt, false};
     const TextureHandle handle = m_nextHandle++;
     m_records.emplace(handle, std::move(record));
     m_awaitingFrame.push_back(handle);
@@ -218,7 +218,7 @@ TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};
     }
-    Record record{{}, width, height, {}, {}};
+    Record record{{}, width, height, {}, 0, false, std::nullopt, false};
     if (m_live) {
         record.gl = createGlRenderTarget(width, height);
         m_cache.forget();
