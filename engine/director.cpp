@@ -45,7 +45,7 @@ Director* Director::current() {
 
 Director& Director::instance() {
     if (!g_director) {
-        log("director: used before the host created it");
+        logError("director: used before the host created it");
         std::abort();
     }
     return *g_director;

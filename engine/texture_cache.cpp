@@ -72,7 +72,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     ++m_loads;
     const TextureInfo info = m_renderer.loadTexture(name);
     if (info.width == 0 || info.height == 0) {
-        log("texture: cannot load picture \"%s\"", name.c_str());
+        logWarning("texture: cannot load picture \"%s\"", name.c_str());
     }
     return std::make_shared<Texture>(&m_renderer, info, name);
 }

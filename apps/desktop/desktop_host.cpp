@@ -64,7 +64,7 @@ std::filesystem::path DesktopHost::settingsPath() const {
     }
     std::error_code error;
     std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    log("desktop: no settings folder (%s); settings go to the temporary folder", SDL_GetError());
+    logWarning("desktop: no settings folder (%s); settings go to the temporary folder", SDL_GetError());
     return (error ? std::filesystem::path(".") : temp) / "snugtail-settings.txt";
 }
 
@@ -112,7 +112,7 @@ bool DesktopHost::start() {
     setAssetRoot(m_options.assetDir);
     analyticsSettings().endpoint = analyticsEndpointFromEnvironment();
     if (!analyticsSettings().endpoint.empty()) {
-        log("desktop: analytics to %s", analyticsSettings().endpoint.c_str());
+        logWarning("desktop: analytics to %s", analyticsSettings().endpoint.c_str());
     }
 
     m_window->drawableSize(m_pixelWidth, m_pixelHeight);
@@ -170,7 +170,7 @@ void DesktopHost::applyCommand(HostCommand command) {
 bool DesktopHost::saveScreenshot(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> pixels = m_renderer->readPixels(0, 0, 0, m_pixelWidth, m_pixelHeight);
     if (!writePng(path.string(), m_pixelWidth, m_pixelHeight, pixels)) {
-        log("desktop: cannot write the screenshot %s", path.c_str());
+        logWarning("desktop: cannot write the screenshot %s", path.c_str());
         return false;
     }
     log("desktop: screenshot %s (%dx%d)", path.c_str(), m_pixelWidth, m_pixelHeight);

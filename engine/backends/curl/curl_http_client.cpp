@@ -17,7 +17,7 @@ void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            log("http: curl_global_init failed; requests will fail");
+            logWarning("http: curl_global_init failed; requests will fail");
         }
     });
 }
@@ -36,7 +36,7 @@ CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : m_settings(settings)
     initCurlOnce();
     m_multi = curl_multi_init();
     if (m_multi == nullptr) {
-        log("http: cannot create a curl multi handle; requests will fail");
+        logWarning("http: cannot create a curl multi handle; requests will fail");
     }
     m_worker = std::thread([this] { run(); });
 }
@@ -66,13 +66,13 @@ CurlHttpClient::~CurlHttpClient() {
         curl_multi_cleanup(multiOf(m_multi));
     }
     if (abandoned > 0) {
-        log("http: shut down with %zu request(s) unfinished or undelivered", abandoned);
+        logWarning("http: shut down with %zu request(s) unfinished or undelivered", abandoned);
     }
 }
 
 void CurlHttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) {
-        log("http: ignoring a null request");
+        logWarning("http: ignoring a null request");
         return;
     }
     // The URL is copied here so the worker never reads the request object itself.
@@ -94,8 +94,8 @@ void CurlHttpClient::send(std::shared_ptr<HttpRequest> request) {
         // One line for the first drop and then at every power of two, so a stuck endpoint cannot
         // flood the log either.
         if ((droppedCount & (droppedCount - 1)) == 0) {
-            log("http: %zu requests waiting; dropped the oldest ('%s'), %zu dropped so far",
-                m_settings.maxQueued, outsideText(dropped->tag).c_str(), droppedCount);
+            logWarning("http: %zu requests waiting; dropped the oldest ('%s'), %zu dropped so far",
+                       m_settings.maxQueued, outsideText(dropped->tag).c_str(), droppedCount);
         }
         dropped.reset(); // here on the game thread, with its target
     }
@@ -115,8 +115,8 @@ void CurlHttpClient::dispatchReplies() {
     for (auto& response : ready) {
         HttpRequest& request = *response->request;
         if (!response->succeeded) {
-            log("http: request '%s' failed: %s", outsideText(request.tag).c_str(),
-                outsideText(response->errorBuffer).c_str());
+            logWarning("http: request '%s' failed: %s", outsideText(request.tag).c_str(),
+                       outsideText(response->errorBuffer).c_str());
         }
         if (request.callback) {
             request.callback(request.target.get(), response.get());

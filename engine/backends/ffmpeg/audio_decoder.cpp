@@ -13,8 +13,8 @@ namespace snug {
 std::shared_ptr<const std::vector<std::uint8_t>> readSoundAsset(const std::string& name) {
     auto bytes = assetSource().read(name, kMaxSoundFileBytes);
     if (!bytes) {
-        log("audio: cannot read %s (missing, not a regular file, or over %zu bytes)",
-            outsideText(name).c_str(), kMaxSoundFileBytes);
+        logWarning("audio: cannot read %s (missing, not a regular file, or over %zu bytes)",
+                   outsideText(name).c_str(), kMaxSoundFileBytes);
         return nullptr;
     }
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
@@ -24,15 +24,15 @@ std::shared_ptr<const PcmBuffer> decodeAudio(std::shared_ptr<const std::vector<s
                                              const std::string& name, PcmFormat format, DecodeLimits limits) {
     const std::string shown = outsideText(name);
     if (format.sampleRate <= 0 || format.channels <= 0 || limits.maxSeconds <= 0 || !bytes) {
-        log("audio: cannot decode %s to %d Hz x %d channels, at most %d s", shown.c_str(), format.sampleRate,
-            format.channels, limits.maxSeconds);
+        logWarning("audio: cannot decode %s to %d Hz x %d channels, at most %d s", shown.c_str(),
+                   format.sampleRate, format.channels, limits.maxSeconds);
         return nullptr;
     }
     const auto deadline = std::chrono::steady_clock::now() + limits.maxTime;
     std::string problem;
     auto stream = AudioStream::open(std::move(bytes), format, deadline, &problem);
     if (!stream) {
-        log("audio: cannot decode %s: %s", shown.c_str(), problem.c_str());
+        logWarning("audio: cannot decode %s: %s", shown.c_str(), problem.c_str());
         return nullptr;
     }
     const auto maxFrames =
@@ -47,15 +47,15 @@ std::shared_ptr<const PcmBuffer> decodeAudio(std::shared_ptr<const std::vector<s
     }
     buffer->samples.shrink_to_fit();
     if (buffer->samples.empty()) {
-        log("audio: cannot decode %s: %s", shown.c_str(),
-            stream->problem().empty() ? "no audio in the file" : stream->problem().c_str());
+        logWarning("audio: cannot decode %s: %s", shown.c_str(),
+                   stream->problem().empty() ? "no audio in the file" : stream->problem().c_str());
         return nullptr;
     }
     if (truncated) {
-        log("audio: %s is longer than %d s; keeping the start", shown.c_str(), limits.maxSeconds);
+        logWarning("audio: %s is longer than %d s; keeping the start", shown.c_str(), limits.maxSeconds);
     } else if (!stream->problem().empty()) {
-        log("audio: %s is damaged (%s); keeping %.2f s that decoded", shown.c_str(),
-            stream->problem().c_str(), buffer->seconds());
+        logWarning("audio: %s is damaged (%s); keeping %.2f s that decoded", shown.c_str(),
+                   stream->problem().c_str(), buffer->seconds());
     }
     return buffer;
 }

@@ -20,8 +20,8 @@ std::shared_ptr<const PcmBuffer> SoundCache::get(const std::string& name) {
     auto sound = decodeAudioAsset(name, m_format);
     if (sound && soundBytes(*sound) > m_budget) {
         // Played once, never held: holding it would push out every other sound.
-        log("audio: %s takes %zu bytes decoded, over the sound budget of %zu; not kept",
-            outsideText(name).c_str(), soundBytes(*sound), m_budget);
+        logWarning("audio: %s takes %zu bytes decoded, over the sound budget of %zu; not kept",
+                   outsideText(name).c_str(), soundBytes(*sound), m_budget);
         return sound;
     }
     if (sound) {

@@ -109,24 +109,26 @@ void FileStore::load() {
         return;
     }
     if (error || status.type() != std::filesystem::file_type::regular) {
-        log("store: cannot read %s (not a regular file); starting with no settings", shownPath.c_str());
+        logWarning("store: cannot read %s (not a regular file); starting with no settings",
+                   shownPath.c_str());
         return;
     }
     const auto size = std::filesystem::file_size(m_path, error);
     if (error || size > kMaxFileBytes) {
-        log("store: %s is unreadable or too large; starting with no settings", shownPath.c_str());
+        logWarning("store: %s is unreadable or too large; starting with no settings", shownPath.c_str());
         return;
     }
     std::ifstream file(m_path, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(file), {}};
     if (!file.is_open() || file.bad()) {
-        log("store: cannot read %s: %s; starting with no settings", shownPath.c_str(), std::strerror(errno));
+        logWarning("store: cannot read %s: %s; starting with no settings", shownPath.c_str(),
+                   std::strerror(errno));
         return;
     }
     int badLine = 0;
     auto values = parse(content, &badLine);
     if (!values) {
-        log("store: %s is corrupt at line %d; starting with no settings", shownPath.c_str(), badLine);
+        logWarning("store: %s is corrupt at line %d; starting with no settings", shownPath.c_str(), badLine);
         return;
     }
     std::lock_guard lock(m_mutex);
@@ -135,7 +137,7 @@ void FileStore::load() {
 
 void FileStore::setBool(const std::string& key, bool value) {
     if (!isValidKey(key)) {
-        log("store: refusing key '%s' (allowed: letters, digits, _ . -)", key.c_str());
+        logWarning("store: refusing key '%s' (allowed: letters, digits, _ . -)", key.c_str());
         return;
     }
     std::lock_guard lock(m_mutex);
@@ -167,7 +169,8 @@ bool FileStore::flush() {
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("store: cannot write in %s: %s", outsideText(folder.string()).c_str(), std::strerror(errno));
+        logWarning("store: cannot write in %s: %s", outsideText(folder.string()).c_str(),
+                   std::strerror(errno));
         return false;
     }
     temp = name.data();
@@ -190,8 +193,8 @@ bool FileStore::flush() {
     if (failedStep != nullptr) {
         const int reason = errno;
         ::unlink(temp.c_str());
-        log("store: cannot save %s (%s failed: %s)", outsideText(m_path.string()).c_str(), failedStep,
-            std::strerror(reason));
+        logWarning("store: cannot save %s (%s failed: %s)", outsideText(m_path.string()).c_str(), failedStep,
+                   std::strerror(reason));
         return false;
     }
     syncFolder(folder);

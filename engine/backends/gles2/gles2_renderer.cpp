@@ -82,7 +82,7 @@ Gles2Renderer::~Gles2Renderer() {
 void Gles2Renderer::buildContextObjects() {
     m_ready = m_program.build() && m_stream.build();
     if (!m_ready) {
-        log("gles2: the context refused the quad program or its buffers; nothing will be drawn");
+        logError("gles2: the context refused the quad program or its buffers; nothing will be drawn");
     }
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_white = createGlTexture(1, 1, white);
@@ -126,7 +126,7 @@ void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& im
         record.coverage = measureCoverage(image->rgba, image->width, image->height);
     } else {
         // The handle must stay drawable: an invisible picture of the promised size stands in.
-        log("gles2: %s cannot be decoded; it stays transparent", record.path.c_str());
+        logWarning("gles2: %s cannot be decoded; it stays transparent", record.path.c_str());
         const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
         record.gl.texture = createGlTexture(record.width, record.height, clear.data());
         record.coverage = PictureCoverage{}; // nothing to draw
@@ -196,7 +196,7 @@ void Gles2Renderer::useOffscreenWindow(int width, int height) {
 TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
     const auto size = probeImageAsset(path);
     if (!size || size->width <= 0 || size->height <= 0) {
-        log("gles2: cannot load picture %s", path.c_str());
+        logWarning("gles2: cannot load picture %s", path.c_str());
         return {};
     }
     Record record{path, size->width, size->height, {}, 0, true, std::nullopt, false};
@@ -283,7 +283,7 @@ void Gles2Renderer::resolveTarget() {
     if (it == m_records.end() || !it->second.isTarget()) {
         // Draws meant for a target that is gone must not land on the window: they are dropped.
         if (m_reportedHandles.insert(m_target).second) {
-            log("gles2: %u is not a render target; drawing into it is skipped", m_target);
+            logWarning("gles2: %u is not a render target; drawing into it is skipped", m_target);
         }
         return;
     }
@@ -324,7 +324,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
         const auto it = m_records.find(state.texture);
         if (it == m_records.end()) {
             if (m_reportedHandles.insert(state.texture).second) {
-                log("gles2: texture %u is unknown or released; its quads are skipped", state.texture);
+                logWarning("gles2: texture %u is unknown or released; its quads are skipped", state.texture);
             }
             return;
         }

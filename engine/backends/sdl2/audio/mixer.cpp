@@ -37,8 +37,8 @@ bool Mixer::playable(const PcmBuffer* sound) const {
         return false;
     }
     if (sound->format != m_format) {
-        log("audio: a sound of %d Hz x %d channels cannot play in a mixer of %d Hz x %d channels",
-            sound->format.sampleRate, sound->format.channels, m_format.sampleRate, m_format.channels);
+        logWarning("audio: a sound of %d Hz x %d channels cannot play in a mixer of %d Hz x %d channels",
+                   sound->format.sampleRate, sound->format.channels, m_format.sampleRate, m_format.channels);
         return false;
     }
     return true;
@@ -57,8 +57,9 @@ void Mixer::playMusic(std::shared_ptr<MusicSource> music) {
     m_musicPaused = false;
     m_musicEnded = false;
     if (music && music->format() != m_format) {
-        log("audio: music of %d Hz x %d channels cannot play in a mixer of %d Hz x %d channels",
-            music->format().sampleRate, music->format().channels, m_format.sampleRate, m_format.channels);
+        logWarning("audio: music of %d Hz x %d channels cannot play in a mixer of %d Hz x %d channels",
+                   music->format().sampleRate, music->format().channels, m_format.sampleRate,
+                   m_format.channels);
         music.reset();
     }
     m_music = std::move(music);
@@ -106,7 +107,8 @@ unsigned Mixer::playEffect(std::shared_ptr<const PcmBuffer> sound, bool loop) {
         const auto oldest =
             std::find_if(m_effects.begin(), m_effects.end(), [](const Voice& v) { return !v.loop; });
         if (oldest == m_effects.end()) {
-            log("audio: %zu looping effects already play; effect %u stays silent", m_effects.size(), id);
+            logWarning("audio: %zu looping effects already play; effect %u stays silent", m_effects.size(),
+                       id);
             return id;
         }
         m_effects.erase(oldest);

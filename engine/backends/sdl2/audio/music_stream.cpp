@@ -29,14 +29,15 @@ std::shared_ptr<MusicStream> MusicStream::open(const std::string& name, PcmForma
     std::string problem;
     auto stream = AudioStream::open(bytes, format, stepDeadline(), &problem);
     if (!stream) {
-        log("audio: cannot decode %s: %s", outsideText(name).c_str(), problem.c_str());
+        logWarning("audio: cannot decode %s: %s", outsideText(name).c_str(), problem.c_str());
         return nullptr;
     }
     std::shared_ptr<MusicStream> music(
         new MusicStream(name, format, loop, std::move(bytes), std::move(stream)));
     if (!music->fill() && music->m_written.load() == 0) {
-        log("audio: cannot decode %s: %s", outsideText(name).c_str(),
-            music->m_stream->problem().empty() ? "no audio in the file" : music->m_stream->problem().c_str());
+        logWarning("audio: cannot decode %s: %s", outsideText(name).c_str(),
+                   music->m_stream->problem().empty() ? "no audio in the file"
+                                                      : music->m_stream->problem().c_str());
         return nullptr; // the worker never started
     }
     music->m_worker = std::thread([raw = music.get()] { raw->run(); });
@@ -96,8 +97,8 @@ bool MusicStream::decodeStep() {
     if (m_stream->ended()) {
         if (!m_problemLogged && !m_stream->problem().empty()) {
             m_problemLogged = true;
-            log("audio: %s is damaged (%s); playing what decodes", outsideText(m_name).c_str(),
-                m_stream->problem().c_str());
+            logWarning("audio: %s is damaged (%s); playing what decodes", outsideText(m_name).c_str(),
+                       m_stream->problem().c_str());
         }
         // A pass that gave nothing would loop forever without a sound.
         if (!m_loop || m_passFrames == 0) {

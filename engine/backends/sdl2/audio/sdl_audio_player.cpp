@@ -60,7 +60,7 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
     // SDL's error text can repeat what the environment named (SDL_AUDIODRIVER).
     const std::string reason = outsideText(SDL_GetError());
     if (config.fallbackDriver.empty()) {
-        log("audio: no audio device (%s); running silent", reason.c_str());
+        logWarning("audio: no audio device (%s); running silent", reason.c_str());
         return false;
     }
     // The override outranks an SDL_AUDIODRIVER variable that names a driver this machine cannot use.
@@ -70,13 +70,13 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
     if (started) {
         m_subsystem = true;
         if (openDevice(config)) {
-            log("audio: no audio device (%s); using the %s driver", reason.c_str(), m_driver.c_str());
+            logWarning("audio: no audio device (%s); using the %s driver", reason.c_str(), m_driver.c_str());
             return true;
         }
         stopSubsystem();
     }
-    log("audio: no audio device (%s), nor the %s driver (%s); running silent", reason.c_str(),
-        outsideText(config.fallbackDriver).c_str(), outsideText(SDL_GetError()).c_str());
+    logWarning("audio: no audio device (%s), nor the %s driver (%s); running silent", reason.c_str(),
+               outsideText(config.fallbackDriver).c_str(), outsideText(SDL_GetError()).c_str());
     return false;
 }
 
