@@ -261,8 +261,8 @@ TEST_F(CurlHttpClientTest, EveryRequestGetsItsOwnReplyExactlyOnce) {
     constexpr int kCount = 12;
     std::vector<Reply> replies(kCount);
     for (int i = 0; i < kCount; ++i) {
-        client.send(
-            makeRequest(m_server.url("/echo/n" + std::to_string(i)), &replies[i], "n" + std::to_string(i)));
+        client.send(makeRequest(m_server.url(std::to_string(i).insert(0, "/echo/n")), &replies[i],
+                                std::to_string(i).insert(0, "n")));
     }
 
     ASSERT_TRUE(pumpUntil(client, [&] {

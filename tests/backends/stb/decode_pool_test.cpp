@@ -19,8 +19,12 @@ protected:
     void SetUp() override {
         setAssetRoot(pictures.path().string());
         for (int i = 0; i < kPictures; ++i) {
-            names.push_back(pictures.solid("p" + std::to_string(i) + ".png", 8 + i, 4 + i,
-                                           {static_cast<std::uint8_t>(i * 9), 40, 200, 255}));
+            // Appended, not "p" + ...: GCC 12 at -O3 warns falsely on that (-Wrestrict).
+            std::string name = "p";
+            name += std::to_string(i);
+            name += ".png";
+            names.push_back(
+                pictures.solid(name, 8 + i, 4 + i, {static_cast<std::uint8_t>(i * 9), 40, 200, 255}));
         }
         pictures.raw("broken.png", "\x89PNG\r\n\x1a\nnot a picture at all");
     }
