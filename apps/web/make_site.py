@@ -50,8 +50,23 @@ def origin_of(url):
     return "%s://%s" % (parts.scheme, parts.netloc)
 
 
+def packed_pictures(assets):
+    """The pictures the atlas index serves from its pages: the page never asks for them one by one."""
+    packed = set()
+    index = os.path.join(assets, "atlas_index.txt")
+    if os.path.isfile(index):
+        with open(index) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) == 5 and fields[0] != "page":
+                    packed.add(fields[4])
+    return packed
+
+
 def write_bundle(ffmpeg, assets, out):
-    names = sorted(n for n in os.listdir(assets) if os.path.isfile(os.path.join(assets, n)))
+    packed = packed_pictures(assets)
+    names = sorted(n for n in os.listdir(assets)
+                   if os.path.isfile(os.path.join(assets, n)) and n not in packed)
     files = []
     offset = 0
     with tempfile.TemporaryDirectory() as scratch, open(os.path.join(out, "assets.pack"), "wb") as pack:
