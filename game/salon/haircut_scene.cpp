@@ -133,6 +133,7 @@ void HairCutScene::addHitAreas() {
 }
 
 void HairCutScene::addTools() {
+    // In the order of Tool.
     m_tools = {makeComb(m_salon),    makeBlowDryer(m_salon),           makeScissors(m_salon),
                makeHairOil(m_salon), makeCurler(m_salon, kCurlyStyle), makeCurler(m_salon, kStraightStyle)};
     for (int colour = 1; colour <= kColourButtonCount; ++colour) {

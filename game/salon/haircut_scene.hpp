@@ -14,7 +14,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 
 namespace snug {
 class Action;
@@ -137,6 +136,7 @@ private:
     // At most one tool or one colour is selected; kToolCount and 0 stand for none.
     int m_selectedTool = kToolCount;
     int m_selectedColour = 0;
+    // Indexed by Tool.
     std::array<std::unique_ptr<SalonTool>, kToolCount> m_tools;
     // The dye of colour n is at n - 1.
     std::array<std::unique_ptr<SalonTool>, kColourButtonCount> m_dyes;
