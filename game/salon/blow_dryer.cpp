@@ -4,9 +4,11 @@
 #include "engine/actions.hpp"
 #include "engine/animate.hpp"
 #include "engine/sprite.hpp"
-#include "game/salon/haircut_scene.hpp"
+#include "game/salon/salon_context.hpp"
+#include "game/salon/salon_tool.hpp"
 #include "game/salon/styling_rules.hpp"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,76 +31,84 @@ std::vector<std::string> blowFrames(int colour) {
     return frames;
 }
 
-} // namespace
+class BlowDryer final : public SalonTool {
+public:
+    using SalonTool::SalonTool;
 
-void HairCutScene::startDryer() {
-    playEffect(DryerSound, "HairDryer.m4a", true);
-    // The blow reaction's stop-all also ends the dryer loop just started: the pet's yelp wins.
-    reactOnce(m_blowOnce, &HairCutScene::BlowAnimation);
-    buildBlowAnimations();
-    blowStrands(true, kFanStepAtTouchDown);
-}
-
-void HairCutScene::buildBlowAnimations() {
-    for (std::size_t i = 0; i < kHairStrandCount; ++i) {
-        const std::vector<std::string> frames = blowFrames(m_colour[i]);
-        if (frames.empty()) {
-            m_blowAnimation[i] = nullptr;
-            m_blowAnimate[i] = nullptr;
-            m_blowRepeat[i] = nullptr;
-            continue;
-        }
-        m_blowAnimation[i] = snug::Animation::createWithNames(frames, kBlowFrameDelay);
-        m_blowAnimate[i] = snug::Animate::create(m_blowAnimation[i]);
-        m_blowRepeat[i] = snug::RepeatForever::create(m_blowAnimate[i]);
+    void begin() override {
+        m_salon.effects.play(SalonEffects::DryerSound, "HairDryer.m4a", true);
+        // The blow reaction's stop-all also ends the dryer loop just started: the pet's yelp wins.
+        m_salon.face.reactOnce(SalonFace::Blow);
+        buildBlowAnimations();
+        blowStrands(true, kFanStepAtTouchDown);
     }
-}
 
-void HairCutScene::dryerMove() {
-    playEffect(DryerSound, "HairDryer.m4a");
-    blowStrands(false, kFanStepOnMove);
-}
+    void move() override {
+        m_salon.effects.play(SalonEffects::DryerSound, "HairDryer.m4a");
+        blowStrands(false, kFanStepOnMove);
+    }
 
-void HairCutScene::blowStrands(bool touchDown, float fanStep) {
-    const snug::Vec2 finger = m_largeTouchDot->position();
-    auto turn = [&](int strand, float rotation) {
-        const auto at = static_cast<std::size_t>(strand);
-        m_hair.longStrand(strand)->setRotation(rotation);
-        m_prevCombAngle[at] = m_combAngle[at] = rotation;
-        if (touchDown && m_blowRepeat[at]) {
-            m_hair.longStrand(strand)->runAction(m_blowRepeat[at]);
+    void lift() override {
+        m_salon.face.reactOnce(SalonFace::Happy);
+        for (int i = 0; i < kHairStrandCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            m_salon.style[at] = kStraightStyle;
+            m_salon.hair.setLongPicture(i, kStraightStyle, m_salon.colour[at], NaturalCurl::Cat);
         }
-    };
+    }
 
-    if (!m_largeTouchDot->boundingBox().intersectsRect(m_headRegion->boundingBox())) {
-        if (const std::optional<float> rotation = blowRowRotation(finger)) {
-            for (int i = 0; i < kHairStrandCount; ++i) {
+private:
+    void buildBlowAnimations() {
+        for (std::size_t i = 0; i < kHairStrandCount; ++i) {
+            const std::vector<std::string> frames = blowFrames(m_salon.colour[i]);
+            m_blow[i] = frames.empty() ? nullptr
+                                       : snug::RepeatForever::create(snug::Animate::create(
+                                             snug::Animation::createWithNames(frames, kBlowFrameDelay)));
+        }
+    }
+
+    void blowStrands(bool touchDown, float fanStep) {
+        SalonContext& s = m_salon;
+        const snug::Vec2 finger = s.largeTouchDot->position();
+        auto turn = [&](int strand, float rotation) {
+            const auto at = static_cast<std::size_t>(strand);
+            s.hair.longStrand(strand)->setRotation(rotation);
+            s.prevCombAngle[at] = s.combAngle[at] = rotation;
+            if (touchDown && m_blow[at]) {
+                s.hair.longStrand(strand)->runAction(m_blow[at]);
+            }
+        };
+
+        if (!s.largeTouchDot->boundingBox().intersectsRect(s.headRegion->boundingBox())) {
+            if (const std::optional<float> rotation = blowRowRotation(finger)) {
+                for (int i = 0; i < kHairStrandCount; ++i) {
+                    turn(i, *rotation);
+                }
+            }
+            return;
+        }
+
+        for (int i = 0; i < kHairStrandCount; ++i) {
+            if (const std::optional<float> rotation = blowDiagonalRotation(finger, s.hair.root(i))) {
                 turn(i, *rotation);
             }
         }
-        return;
-    }
-
-    for (int i = 0; i < kHairStrandCount; ++i) {
-        if (const std::optional<float> rotation = blowDiagonalRotation(finger, m_hair.root(i))) {
-            turn(i, *rotation);
+        // The strands right under the nozzle fan out; the comb does not learn these angles.
+        float angle = 0.0f;
+        for (int i = 0; i < kHairStrandCount; ++i) {
+            if (s.largeTouchDotHits(i)) {
+                s.hair.longStrand(i)->setRotation(angle);
+                angle += fanStep;
+            }
         }
     }
-    // The strands right under the nozzle fan out; the comb does not learn these angles.
-    float angle = 0.0f;
-    for (int i = 0; i < kHairStrandCount; ++i) {
-        if (largeTouchDotHits(i)) {
-            m_hair.longStrand(i)->setRotation(angle);
-            angle += fanStep;
-        }
-    }
-}
 
-void HairCutScene::dryerLifted() {
-    reactOnce(m_happyOnce, &HairCutScene::HappyAnimation);
-    for (int i = 0; i < kHairStrandCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        m_style[at] = kStraightStyle;
-        m_hair.setLongPicture(i, kStraightStyle, m_colour[at], NaturalCurl::Cat);
-    }
+    // Rebuilt at each touch-down; each holds its frames' pictures until the next one.
+    std::array<std::shared_ptr<snug::RepeatForever>, kHairStrandCount> m_blow{};
+};
+
+} // namespace
+
+std::unique_ptr<SalonTool> makeBlowDryer(SalonContext& salon) {
+    return std::make_unique<BlowDryer>(salon);
 }

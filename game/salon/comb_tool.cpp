@@ -2,19 +2,34 @@
 // that strand was last combed, so strands in step with their angles point along the drag.
 
 #include "engine/sprite.hpp"
-#include "game/salon/haircut_scene.hpp"
+#include "game/salon/salon_context.hpp"
+#include "game/salon/salon_tool.hpp"
 #include "game/salon/styling_rules.hpp"
 
-void HairCutScene::combMove() {
-    const float angle = combAngle(m_dragPoint - m_touchDownPoint);
-    for (int i = 0; i < kHairStrandCount; ++i) {
-        if (!touchDotHits(i)) {
-            continue;
+namespace {
+
+class Comb final : public SalonTool {
+public:
+    using SalonTool::SalonTool;
+
+    void move() override {
+        SalonContext& s = m_salon;
+        const float angle = combAngle(s.touchPoint - s.touchDownPoint);
+        for (int i = 0; i < kHairStrandCount; ++i) {
+            if (!s.touchDotHits(i)) {
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(i);
+            s.combAngle[at] = angle;
+            snug::Sprite* lock = s.hair.longStrand(i);
+            lock->setRotation(lock->rotation() + (s.combAngle[at] - s.prevCombAngle[at]));
+            s.prevCombAngle[at] = s.combAngle[at];
         }
-        const auto at = static_cast<std::size_t>(i);
-        m_combAngle[at] = angle;
-        snug::Sprite* lock = m_hair.longStrand(i);
-        lock->setRotation(lock->rotation() + (m_combAngle[at] - m_prevCombAngle[at]));
-        m_prevCombAngle[at] = m_combAngle[at];
     }
+};
+
+} // namespace
+
+std::unique_ptr<SalonTool> makeComb(SalonContext& salon) {
+    return std::make_unique<Comb>(salon);
 }

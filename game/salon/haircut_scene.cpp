@@ -5,7 +5,6 @@
 #include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
-#include "engine/texture_cache.hpp"
 #include "game/frame/google_analytics.hpp"
 #include "game/frame/sound_switch.hpp"
 #include "game/salon/salon_layout.hpp"
@@ -22,30 +21,25 @@ std::shared_ptr<snug::Scene> Level4_Cat_HairCut::scene() {
     return makeScene<Level4_Cat_HairCut>();
 }
 
-HairCutScene::HairCutScene(const SalonPet& pet) : m_pet(pet), m_hair(pet.pet) {}
+HairCutScene::HairCutScene(const SalonPet& pet)
+    : m_pet(pet), m_hair(pet.pet),
+      m_salon(*this, pet, m_hair, m_style, m_colour, m_prevCombAngle, m_combAngle) {}
 
 bool HairCutScene::init() {
     setBackKeyEnabled(true);
-    m_toolFlag.fill(0);
-    m_colourFlag.fill(0);
-    m_happyOnce = m_sadOnce = m_blowOnce = m_weirdOnce = 0;
-    for (std::size_t slot = 0; slot < m_effect.size(); ++slot) {
-        m_effect[slot] = 1000 + static_cast<unsigned>(slot);
-    }
     setTouchEnabled(true);
-    m_winSize = snug::Director::instance().winSize();
-    m_spriteScale = {m_winSize.width / 1024.0f, m_winSize.height / 768.0f};
+    const snug::Size winSize = snug::Director::instance().winSize();
+    m_salon.spriteScale = {winSize.width / 1024.0f, winSize.height / 768.0f};
 
     auto background = snug::Sprite::create("play_bg_ipad.png");
     background->setPosition(512, 384);
-    m_background = background.get();
     addChild(background);
 
     addMenu();
     addIcons();
     addPet();
     // The salon shows its normal face before the hair is built; the dress-up scene does it after.
-    NormalAnimation();
+    m_salon.face.NormalAnimation();
 
     setCharacterShortHair();
     setCharacterHair();
@@ -53,13 +47,14 @@ bool HairCutScene::init() {
         Reset_Hair();
     }
     addHitAreas();
-    Set_StarAnimation();
+    addTools();
+    m_salon.star.Set_StarAnimation(*this);
 
     applySoundSwitchAtBuild(*m_soundItem, kSalonSoundButton);
 
     // The comb is ready in the hand when the salon opens: the one selection made without Reset_Flag.
     bounce(*m_toolIcon[Comb]);
-    m_toolFlag[Comb] = 1;
+    m_selectedTool = Comb;
 
     preloadEffects();
     sendScreenHit();
@@ -109,23 +104,13 @@ void HairCutScene::addIcons() {
 void HairCutScene::addPet() {
     auto body = snug::Sprite::create(m_pet.body);
     body->setPosition(m_pet.bodyAt);
-    m_body = body.get();
     addChild(body);
     if (m_pet.hand) {
         auto hand = snug::Sprite::create(m_pet.hand);
         hand->setPosition(m_pet.handAt);
-        m_hand = hand.get();
         addChild(hand);
     }
-    auto& textures = snug::Director::instance().textureCache();
-    for (const SalonReaction* r : {&m_pet.normal, &m_pet.happy, &m_pet.sad, &m_pet.blow, &m_pet.weird}) {
-        m_facePictures.push_back(textures.addImage(r->frame1));
-        m_facePictures.push_back(textures.addImage(r->frame2));
-    }
-    auto face = snug::Sprite::create(m_pet.face);
-    face->setPosition(m_pet.faceAt);
-    m_face = face.get();
-    addChild(face);
+    m_salon.face.build(*this);
 }
 
 void HairCutScene::addHitAreas() {
@@ -135,16 +120,25 @@ void HairCutScene::addHitAreas() {
         s->setPosition(kParked);
         s->setVisible(false);
     }
-    m_touchDot = dot.get();
-    m_largeTouchDot = largeDot.get();
+    m_salon.touchDot = dot.get();
+    m_salon.largeTouchDot = largeDot.get();
     addChild(dot);
     addChild(largeDot);
 
     auto head = snug::Sprite::create(m_pet.headRegion);
     head->setPosition(kHeadRegionAt);
     head->setVisible(false);
-    m_headRegion = head.get();
+    m_salon.headRegion = head.get();
     addChild(head);
+}
+
+void HairCutScene::addTools() {
+    // In the order of Tool.
+    m_tools = {makeComb(m_salon),    makeBlowDryer(m_salon),           makeScissors(m_salon),
+               makeHairOil(m_salon), makeCurler(m_salon, kCurlyStyle), makeCurler(m_salon, kStraightStyle)};
+    for (int colour = 1; colour <= kColourButtonCount; ++colour) {
+        m_dyes[colourIndex(colour)] = makeDyeSpray(m_salon, colour);
+    }
 }
 
 void HairCutScene::preloadEffects() {
@@ -166,11 +160,11 @@ void HairCutScene::sendScreenHit() {
 // --- hair ------------------------------------------------------------------------------------------
 
 void HairCutScene::setCharacterShortHair() {
-    m_hair.setCharacterShortHair(*this, m_spriteScale);
+    m_hair.setCharacterShortHair(*this, m_salon.spriteScale);
 }
 
 void HairCutScene::setCharacterHair() {
-    m_hair.setCharacterHair(*this, m_spriteScale);
+    m_hair.setCharacterHair(*this, m_salon.spriteScale);
     for (int i = 0; i < kHairStrandCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         m_prevCombAngle[at] = m_combAngle[at] = m_hair.longStrand(i)->rotation();
@@ -214,12 +208,4 @@ void HairCutScene::onBackKey() {
     director.audio().stopAllEffects();
     director.replaceScene(LevelScreen::scene());
     snug::log("Tested OK");
-}
-
-// --- effects ---------------------------------------------------------------------------------------
-
-void HairCutScene::playEffect(EffectSlot slot, const char* name, bool loop) {
-    auto& audio = snug::Director::instance().audio();
-    audio.stopAllEffects();
-    m_effect[slot] = audio.playEffect(name, loop);
 }

@@ -17,14 +17,14 @@ void HairCutScene::SetAccessory() {
 }
 
 void HairCutScene::Reset_Flag() {
-    for (std::size_t tool = 0; tool < m_toolIcon.size(); ++tool) {
-        m_toolIcon[tool]->stopAllActions();
-        m_toolFlag[tool] = 0;
+    for (snug::Sprite* icon : m_toolIcon) {
+        icon->stopAllActions();
     }
-    for (std::size_t colour = 0; colour < m_colourButton.size(); ++colour) {
-        m_colourButton[colour]->stopAllActions();
-        m_colourFlag[colour] = 0;
+    for (snug::Sprite* button : m_colourButton) {
+        button->stopAllActions();
     }
+    m_selectedTool = kToolCount;
+    m_selectedColour = 0;
     SetAccessory();
 }
 
@@ -33,42 +33,39 @@ void HairCutScene::bounce(snug::Sprite& icon) {
     icon.runAction(m_bounce);
 }
 
-void HairCutScene::select(snug::Sprite& icon, int& flag) {
-    playEffect(ButtonSound, "BtnpressSound.mp3");
+void HairCutScene::select(snug::Sprite& icon) {
+    m_salon.effects.play(ButtonSound, "BtnpressSound.mp3");
     Reset_Flag();
     bounce(icon);
-    flag = 1;
 }
 
 void HairCutScene::pickToolOrColour() {
-    for (std::size_t tool = 0; tool < m_toolIcon.size(); ++tool) {
-        if (m_toolFlag[tool] == 0 && m_toolIcon[tool]->boundingBox().containsPoint(m_touchPoint)) {
-            select(*m_toolIcon[tool], m_toolFlag[tool]);
+    const snug::Vec2 touch = m_salon.touchPoint;
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        snug::Sprite& icon = *m_toolIcon[static_cast<std::size_t>(tool)];
+        if (tool != m_selectedTool && icon.boundingBox().containsPoint(touch)) {
+            select(icon);
+            m_selectedTool = tool;
             break;
         }
     }
-    // Colours 13 to 18 sit far off the screen, so only 1 to 12 can be picked here.
-    for (std::size_t colour = 0; colour < m_colourButton.size(); ++colour) {
-        if (m_colourFlag[colour] == 0 && m_colourButton[colour]->boundingBox().containsPoint(m_touchPoint)) {
-            select(*m_colourButton[colour], m_colourFlag[colour]);
-        }
-    }
-}
-
-int HairCutScene::selectedTool() const {
-    for (int tool = 0; tool < kToolCount; ++tool) {
-        if (m_toolFlag[static_cast<std::size_t>(tool)] == 1) {
-            return tool;
-        }
-    }
-    return kToolCount;
-}
-
-int HairCutScene::selectedColour() const {
+    // Colours 13 to 18 sit far off the screen, so only 1 to 12 can be picked here. No break: of two
+    // buttons under the finger the later one wins.
     for (int colour = 1; colour <= kColourButtonCount; ++colour) {
-        if (m_colourFlag[colourIndex(colour)] == 1) {
-            return colour;
+        snug::Sprite& button = *m_colourButton[colourIndex(colour)];
+        if (colour != m_selectedColour && button.boundingBox().containsPoint(touch)) {
+            select(button);
+            m_selectedColour = colour;
         }
     }
-    return 0;
+}
+
+SalonTool* HairCutScene::currentTool() const {
+    if (m_selectedTool != kToolCount) {
+        return m_tools[static_cast<std::size_t>(m_selectedTool)].get();
+    }
+    if (m_selectedColour != 0) {
+        return m_dyes[colourIndex(m_selectedColour)].get();
+    }
+    return nullptr;
 }

@@ -6,7 +6,8 @@
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
 #include "engine/texture_cache.hpp"
-#include "game/salon/haircut_scene.hpp"
+#include "game/salon/salon_context.hpp"
+#include "game/salon/salon_tool.hpp"
 #include "game/salon/styling_rules.hpp"
 
 #include <algorithm>
@@ -30,46 +31,60 @@ int distanceFromRoot(snug::Vec2 root, snug::Vec2 finger) {
     return static_cast<int>(std::sqrt(dx * dx + dy * dy));
 }
 
+class Scissors final : public SalonTool {
+public:
+    using SalonTool::SalonTool;
+
+    void move() override {
+        SalonContext& s = m_salon;
+        s.effects.play(SalonEffects::ScissorsSound, "Scissor.m4a");
+        for (int i = 0; i < kHairStrandCount; ++i) {
+            if (!s.touchDotHits(i)) {
+                continue;
+            }
+            snug::Sprite* lock = s.hair.longStrand(i);
+            lock->setScaleY(scissorsCut(distanceFromRoot(s.hair.root(i), s.touchPoint), lock->scaleY()));
+            const float scale = lock->scaleY();
+            if (cutLooksSad(scale)) {
+                s.face.reactOnce(SalonFace::Sad);
+            } else if (cutLooksWeird(scale)) {
+                s.face.reactOnce(SalonFace::Weird);
+            }
+            dropFallingHair(i, scale);
+        }
+    }
+
+private:
+    // The emitter removes itself once its lock has fallen; the layer holds it until then.
+    void dropFallingHair(int strand, float scale) {
+        SalonContext& s = m_salon;
+        const auto at = static_cast<std::size_t>(strand);
+        if (const std::string* picture = longStrandPicture(s.style[at], s.colour[at], NaturalCurl::Cat)) {
+            m_lastLockPicture = snug::Director::instance().textureCache().addImage(*picture);
+        }
+        auto emitter = snug::ParticleEmitter::createSnow(1);
+        emitter->setTexture(m_lastLockPicture);
+        emitter->setPosition(s.touchDot->position());
+        const snug::Vec2 root = s.hair.root(strand);
+        emitter->setGravity({root.x < 462 ? -root.x : root.x, -root.y});
+        emitter->setDuration(2);
+        emitter->setScale(fallingHairScale(scale));
+        if (m_lastLockPicture) {
+            const float longer = std::max(m_lastLockPicture->size().width, m_lastLockPicture->size().height);
+            emitter->setStartSize(longer * kLockSizeOfPicture, longer * kLockSizeOfPicture * 0.2f);
+        }
+        emitter->setLife(kLockLife, kLockLifeVariance);
+        emitter->setSpin(kLockSpin, kLockSpinVariance);
+        emitter->setAutoRemoveOnFinish(true);
+        s.layer.addChild(emitter, 4);
+    }
+
+    // The last falling lock's picture: it stands in for a strand whose colour has none.
+    std::shared_ptr<snug::Texture> m_lastLockPicture;
+};
+
 } // namespace
 
-void HairCutScene::scissorsMove() {
-    playEffect(ScissorsSound, "Scissor.m4a");
-    for (int i = 0; i < kHairStrandCount; ++i) {
-        if (!touchDotHits(i)) {
-            continue;
-        }
-        snug::Sprite* lock = m_hair.longStrand(i);
-        lock->setScaleY(scissorsCut(distanceFromRoot(m_hair.root(i), m_touchPoint), lock->scaleY()));
-        const float scale = lock->scaleY();
-        if (cutLooksSad(scale)) {
-            reactOnce(m_sadOnce, &HairCutScene::SadAnimation);
-        } else if (cutLooksWeird(scale)) {
-            reactOnce(m_weirdOnce, &HairCutScene::WeardAnimation);
-        }
-        dropFallingHair(i, scale);
-    }
-}
-
-void HairCutScene::dropFallingHair(int strand, float scale) {
-    const auto at = static_cast<std::size_t>(strand);
-    if (const std::string* picture = longStrandPicture(m_style[at], m_colour[at], NaturalCurl::Cat)) {
-        m_fallingHairPicture = snug::Director::instance().textureCache().addImage(*picture);
-    }
-    auto emitter = snug::ParticleEmitter::createSnow(1);
-    emitter->setTexture(m_fallingHairPicture);
-    emitter->setPosition(m_touchDot->position());
-    const snug::Vec2 root = m_hair.root(strand);
-    emitter->setGravity({root.x < 462 ? -root.x : root.x, -root.y});
-    emitter->setDuration(2);
-    emitter->setScale(fallingHairScale(scale));
-    if (m_fallingHairPicture) {
-        const float longer =
-            std::max(m_fallingHairPicture->size().width, m_fallingHairPicture->size().height);
-        emitter->setStartSize(longer * kLockSizeOfPicture, longer * kLockSizeOfPicture * 0.2f);
-    }
-    emitter->setLife(kLockLife, kLockLifeVariance);
-    emitter->setSpin(kLockSpin, kLockSpinVariance);
-    emitter->setAutoRemoveOnFinish(true);
-    m_fallingHair = emitter;
-    addChild(emitter, 4);
+std::unique_ptr<SalonTool> makeScissors(SalonContext& salon) {
+    return std::make_unique<Scissors>(salon);
 }
