@@ -321,36 +321,33 @@ TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
 TEST_P(BathSceneTest, EveryBuildResetsThisPetsHairAndWardrobeOnly) {
     const BathPet& other = GetParam().pet == &kDogBath ? kCatBath : kDogBath;
     for (const BathPet* row : {&pet(), &other}) {
-        const KeptHair kept = keptHair(row->hairPet);
-        kept.style.fill(3);
-        kept.colour.fill(7);
-        kept.rotate.fill(12.5f);
-        kept.scaleX.fill(0.4f);
-        kept.scaleY.fill(0.6f);
-        for (int* choice : {row->wardrobe.background, row->wardrobe.dress, row->wardrobe.sunglass,
-                            row->wardrobe.toy, row->wardrobe.scaf, row->wardrobe.shoes}) {
-            *choice = 4;
-        }
+        PetState& state = petState(row->hairPet);
+        state.hair.style.fill(3);
+        state.hair.colour.fill(7);
+        state.hair.rotate.fill(12.5f);
+        state.hair.scaleX.fill(0.4f);
+        state.hair.scaleY.fill(0.6f);
+        state.wardrobe = {4, 4, 4, 4, 4, 4};
     }
     start(GetParam());
-    const KeptHair mine = keptHair(pet().hairPet);
+    const PetState& mine = petState(pet().hairPet);
     for (std::size_t i = 0; i < kHairStrandCount; ++i) {
-        ASSERT_EQ(mine.style[i], 0) << i;
-        ASSERT_EQ(mine.colour[i], 0) << i;
-        ASSERT_EQ(mine.rotate[i], 0.0f) << i;
-        ASSERT_EQ(mine.scaleX[i], 1.0f) << i;
-        ASSERT_EQ(mine.scaleY[i], 1.0f) << i;
+        ASSERT_EQ(mine.hair.style[i], 0) << i;
+        ASSERT_EQ(mine.hair.colour[i], 0) << i;
+        ASSERT_EQ(mine.hair.rotate[i], 0.0f) << i;
+        ASSERT_EQ(mine.hair.scaleX[i], 1.0f) << i;
+        ASSERT_EQ(mine.hair.scaleY[i], 1.0f) << i;
     }
-    EXPECT_EQ(*pet().wardrobe.background, 1);
-    for (int* choice : {pet().wardrobe.dress, pet().wardrobe.sunglass, pet().wardrobe.toy,
-                        pet().wardrobe.scaf, pet().wardrobe.shoes}) {
-        EXPECT_EQ(*choice, 0);
+    const PetWardrobe& worn = mine.wardrobe;
+    EXPECT_EQ(worn.background, 1);
+    for (const int choice : {worn.dress, worn.sunglass, worn.toy, worn.scaf, worn.shoes}) {
+        EXPECT_EQ(choice, 0);
     }
-    const KeptHair others = keptHair(other.hairPet);
-    EXPECT_EQ(others.style[94], 3);
-    EXPECT_EQ(others.scaleY[0], 0.6f);
-    EXPECT_EQ(*other.wardrobe.background, 4);
-    EXPECT_EQ(*other.wardrobe.shoes, 4);
+    const PetState& others = petState(other.hairPet);
+    EXPECT_EQ(others.hair.style[94], 3);
+    EXPECT_EQ(others.hair.scaleY[0], 0.6f);
+    EXPECT_EQ(others.wardrobe.background, 4);
+    EXPECT_EQ(others.wardrobe.shoes, 4);
 }
 
 // --- Menu_Position -------------------------------------------------------------------------------

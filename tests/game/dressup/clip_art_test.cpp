@@ -228,7 +228,7 @@ TEST_P(ClipArt, AHatDraggedOntoThePanelIsPickedThereWithTheItemUnderIt) {
     openCategory(C::Sunglass);
     play.press(kSlot[2]);
     EXPECT_EQ(scene().draggedTag, kFirstClipArtTag);
-    EXPECT_EQ(*GetParam().pet->wardrobe.sunglass, 2);
+    EXPECT_EQ(petState(GetParam().pet->hairPet).wardrobe.sunglass, 2);
     play.drag({600, 300});
     play.release();
     EXPECT_EQ(clip(0)->position(), snug::Vec2(600, 300));

@@ -7,6 +7,16 @@ namespace {
 
 using C = DressUpCategory;
 
+// A pet's wardrobe under the names the design gives its values.
+struct WardrobeSlots {
+    int* background;
+    int* dress;
+    int* sunglass;
+    int* toy;
+    int* scaf;
+    int* shoes;
+};
+
 // The picture names a pet's outfit shows, written out as a child would see them listed in the assets.
 struct Looks {
     PetCase pet;
@@ -168,7 +178,7 @@ TEST_P(Wardrobe, TheOutfitAndTheHairSurviveATripThroughTheSalon) {
 
     // What the salon's dress-up button leaves behind: the kept hair and its flag.
     const Pet pet = looks().pet.pet->hairPet;
-    KeptHair kept = keptHair(pet);
+    KeptHair& kept = petState(pet).hair;
     resetKeptHair(pet, {1, 1});
     kept.style[5] = kCurlyStyle;
     kept.colour[5] = 7;

@@ -151,7 +151,7 @@ TEST_P(Build, TheDogsStraightenerLeavesTheScreenAtTheFirstPickTheCatsStays) {
 }
 
 TEST_P(Build, WithTheFlagClearedShowsFreshHairWhateverTheArraysHold) {
-    const KeptHair kept = keptHair(pet());
+    KeptHair& kept = petState(pet()).hair;
     kept.style.fill(1);
     kept.colour.fill(6);
     kept.rotate.fill(77.0f);

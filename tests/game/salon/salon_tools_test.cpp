@@ -178,7 +178,7 @@ TEST_P(Tools, RollerCurlsOnlyTheLongStrandsUnderTheFinger) {
 }
 
 TEST_P(Tools, StraightenerUncurlsAndStaysUsableWhereverItsIconWent) {
-    const KeptHair kept = keptHair(pet());
+    KeptHair& kept = petState(pet()).hair;
     resetKeptHair(pet(), {1, 1});
     kept.style.fill(kCurlyStyle);
     kept.colour[0] = 9;
