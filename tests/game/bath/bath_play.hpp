@@ -12,6 +12,7 @@
 #include "game/bath/bath_scene.hpp"
 #include "game/frame/analytics_settings.hpp"
 #include "game/frame/game_state.hpp"
+#include "tests/game/pet_case.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <algorithm>
@@ -65,21 +66,12 @@ private:
     std::optional<snug::AtlasIndex> m_atlas;
 };
 
-// One pet's bath, for tests that run for both.
-struct PetCase {
-    const char* name;
-    std::shared_ptr<snug::Scene> (*scene)();
-    const BathPet* pet;
-};
-
-inline const PetCase kDog{"Dog", &Level3_Dog_Bath::scene, &kDogBath};
-inline const PetCase kCat{"Cat", &Level4_Cat_Bath::scene, &kCatBath};
-
-inline void PrintTo(const PetCase& pet, std::ostream* os) {
-    *os << pet.name;
+// A pet's row of the bath design, and a new bath scene for it.
+inline const BathPet& bathRow(Pet pet) {
+    return pet == Pet::Dog ? kDogBath : kCatBath;
 }
-inline std::string petCaseName(const ::testing::TestParamInfo<PetCase>& info) {
-    return info.param.name;
+inline std::shared_ptr<snug::Scene> bathScene(Pet pet) {
+    return pet == Pet::Dog ? Level3_Dog_Bath::scene() : Level4_Cat_Bath::scene();
 }
 
 // A fresh game on the recording fakes and the recording renderer, with the generated pictures, so every
@@ -94,7 +86,7 @@ public:
     }
 
     BathScene* start(const PetCase& pet) {
-        play.start(pet.scene());
+        play.start(bathScene(pet.pet));
         bath = play.layer<BathScene>();
         return bath;
     }

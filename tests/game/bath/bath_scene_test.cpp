@@ -16,7 +16,7 @@ using snug::Vec2;
 
 class BathSceneTest : public ::testing::TestWithParam<PetCase>, public BathPlay {
 protected:
-    const BathPet& pet() const { return *GetParam().pet; }
+    const BathPet& pet() const { return bathRow(GetParam().pet); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Pets, BathSceneTest, ::testing::Values(kDog, kCat), petCaseName);
@@ -242,7 +242,7 @@ TEST_P(BathSceneTest, HomeLeadsToThePetChoiceAfterACutPressCue) {
 }
 
 TEST_P(BathSceneTest, SalonLeadsToThePetsSalonAndClearsItsKeptHairFlag) {
-    const bool dog = GetParam().pet == &kDogBath;
+    const bool dog = GetParam().pet == Pet::Dog;
     start(GetParam());
     Dog_Level_Maintain = 1;
     Level_Maintain = 1;
@@ -256,7 +256,7 @@ TEST_P(BathSceneTest, SalonLeadsToThePetsSalonAndClearsItsKeptHairFlag) {
 }
 
 TEST_P(BathSceneTest, DressUpLeadsToThePetsDressUpAndClearsItsKeptHairFlag) {
-    const bool dog = GetParam().pet == &kDogBath;
+    const bool dog = GetParam().pet == Pet::Dog;
     start(GetParam());
     Dog_Level_Maintain = 1;
     Level_Maintain = 1;
@@ -319,7 +319,7 @@ TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
 // --- Reset_All_Data ------------------------------------------------------------------------------
 
 TEST_P(BathSceneTest, EveryBuildResetsThisPetsHairAndWardrobeOnly) {
-    const BathPet& other = GetParam().pet == &kDogBath ? kCatBath : kDogBath;
+    const BathPet& other = GetParam().pet == Pet::Dog ? kCatBath : kDogBath;
     for (const BathPet* row : {&pet(), &other}) {
         PetState& state = petState(row->hairPet);
         state.hair.style.fill(3);

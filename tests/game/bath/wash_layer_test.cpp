@@ -16,7 +16,7 @@ using snug::Vec2;
 class BathWashLayerTest : public ::testing::TestWithParam<PetCase>, public BathPlay {
 protected:
     void SetUp() override { start(GetParam()); }
-    const BathPet& pet() const { return *GetParam().pet; }
+    const BathPet& pet() const { return bathRow(GetParam().pet); }
 
     void pickCream1() { tapButton(bath->cream1Item); }
     // One stroke of `moves` move events from `from` along +x, `step` units each.

@@ -87,7 +87,7 @@ TEST_P(Navigation, NoWayOutRingsTheButtonSound) {
                            t.play.back();
                            t.play.frames(1);
                        }}) {
-        play.director().replaceScene(GetParam().pet.scene());
+        play.director().replaceScene(dressUpScene(GetParam().pet.pet));
         play.frames(1);
         play.audio().clearCalls();
         leave(*this);

@@ -82,7 +82,7 @@ protected:
     void startPet() { start(looks().pet); }
     // Builds the pet's dress-up scene again, as the salon's or the bath's dress-up button does.
     void enterAgain() {
-        play.director().replaceScene(looks().pet.scene());
+        play.director().replaceScene(dressUpScene(looks().pet.pet));
         play.frames(1);
     }
     void expectBuildPictures(const char* background) {
@@ -177,7 +177,7 @@ TEST_P(Wardrobe, TheOutfitAndTheHairSurviveATripThroughTheSalon) {
     ASSERT_EQ(play.layer<DressUpScene>(), nullptr) << "the salon button left the dress-up corner";
 
     // What the salon's dress-up button leaves behind: the kept hair and its flag.
-    const Pet pet = looks().pet.pet->hairPet;
+    const Pet pet = looks().pet.pet;
     KeptHair& kept = petState(pet).hair;
     resetKeptHair(pet, {1, 1});
     kept.style[5] = kCurlyStyle;
@@ -224,7 +224,7 @@ TEST_P(Wardrobe, AfterABathTheRestoredWardrobeIsTheFreshOne) {
     const WardrobeSlots& w = looks().wardrobe;
     *w.background = 1;
     *w.dress = *w.sunglass = *w.toy = *w.scaf = *w.shoes = 0;
-    resetKeptHair(looks().pet.pet->hairPet, {1, 1});
+    resetKeptHair(looks().pet.pet, {1, 1});
     *looks().keptHairFlag = 1;
     startPet();
     // Background 1 replaces the dog's boutique picture; the dress keeps its build picture for 0.

@@ -11,7 +11,7 @@
 namespace {
 
 using Build = SalonPets;
-SALON_BOTH_PETS(Build);
+INSTANTIATE_TEST_SUITE_P(Salon, Build, ::testing::Values(kDog, kCat), petCaseName);
 
 bool onScreen(const snug::Node& node) {
     const snug::Vec2 p = node.position();

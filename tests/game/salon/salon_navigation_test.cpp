@@ -77,7 +77,7 @@ protected:
         return true;
     }
 };
-SALON_BOTH_PETS(Navigation);
+INSTANTIATE_TEST_SUITE_P(Salon, Navigation, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(Navigation, DressUpSavesTheHairAndTheNextSalonShowsItAgain) {
     startSalon();

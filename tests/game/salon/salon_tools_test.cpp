@@ -9,7 +9,7 @@
 namespace {
 
 using Tools = SalonPets;
-SALON_BOTH_PETS(Tools);
+INSTANTIATE_TEST_SUITE_P(Salon, Tools, ::testing::Values(kDog, kCat), petCaseName);
 
 // A point on an upright strand, a little above its root.
 snug::Vec2 onStrand(snug::Vec2 root) {
