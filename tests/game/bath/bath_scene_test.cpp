@@ -6,6 +6,7 @@
 #include "game/salon/haircut_scene.hpp"
 #include "game/screens/level_screen.hpp"
 #include "tests/game/bath/bath_play.hpp"
+#include "tests/game/screen_hits.hpp"
 
 #include <string>
 #include <vector>
@@ -98,8 +99,7 @@ TEST_P(BathSceneTest, BuildStartsMusicPreloadsSoundsAndSendsTheScreenHit) {
     EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundon_bath_ipad.png");
     play.frames(1);
     ASSERT_EQ(play.http().sent().size(), 1u);
-    EXPECT_NE(play.http().sent()[0].url.find(std::string("&cd=") + pet().screenName + "&"), std::string::npos)
-        << play.http().sent()[0].url;
+    EXPECT_EQ(screenHits(play.http(), pet().screenName), 1u) << play.http().sent()[0].url;
 }
 
 TEST_P(BathSceneTest, WithTheSoundOffTheButtonShowsOffAndTheFirstMoodIsSilent) {
