@@ -5,7 +5,6 @@
 
 #include "engine/geometry.hpp"
 #include "game/dressup/dressup_scene.hpp"
-#include "game/dressup/wardrobe_slots.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/salon/hair_strands.hpp"
 #include "game/salon/haircut_scene.hpp"
@@ -57,7 +56,6 @@ struct BathPet {
     const char* screenName;
 
     Pet hairPet; // whose kept hair the bath resets and forgets
-    WardrobeSlots wardrobe;
     std::shared_ptr<snug::Scene> (*salonScene)();
     std::shared_ptr<snug::Scene> (*dressupScene)();
 };
@@ -91,7 +89,6 @@ inline constexpr BathPet kDogBath{
     .logsEnded = false,
     .screenName = "Level3_Dog_Bath",
     .hairPet = Pet::Dog,
-    .wardrobe = kDogWardrobe,
     .salonScene = &Level3_Dog_HairCut::scene,
     .dressupScene = &Level3_Dog_DressUp::scene,
 };
@@ -125,7 +122,6 @@ inline constexpr BathPet kCatBath{
     .logsEnded = true,
     .screenName = "Level4_Cat_Both",
     .hairPet = Pet::Cat,
-    .wardrobe = kCatWardrobe,
     .salonScene = &Level4_Cat_HairCut::scene,
     .dressupScene = &Level4_Cat_DressUp::scene,
 };

@@ -192,7 +192,7 @@ void BathScene::leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsK
     director.replaceScene(factory());
     // Only now: the next scene's build has seen the flag as it was.
     if (clearsKeptHair) {
-        keptHair(pet.hairPet).flag = 0;
+        petState(pet.hairPet).hair.flag = 0;
     }
 }
 
@@ -260,7 +260,7 @@ void BathScene::Menu_Position() {
 
 void BathScene::Reset_All_Data() {
     resetKeptHair(pet.hairPet, {spriteScaleX, spriteScaleY});
-    resetWardrobe(pet.wardrobe);
+    petState(pet.hairPet).wardrobe = {};
 }
 
 // --- mood loops ----------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "engine/geometry.hpp"
 #include "game/dressup/picture_family.hpp"
-#include "game/dressup/wardrobe_slots.hpp"
 #include "game/salon/hair_strands.hpp"
 
 namespace snug {
@@ -29,11 +28,9 @@ struct DressUpPet {
     snug::Vec2 faceAt;
     std::array<const char*, 2> idleFrames;
 
-    // Whose roots and kept hair state; which pictures a natural-colour curl shows here.
+    // Whose roots, kept hair and wardrobe; which pictures a natural-colour curl shows here.
     Pet hairPet;
     NaturalCurl naturalCurl;
-    // 1 while the kept hair state holds this pet's styled hair.
-    int* keptHairFlag;
     // The dog's hat button and every touch with the hats open bring up the clip-art controls; the cat
     // shows them only when a hat item is touched.
     bool hatButtonShowsControls;
@@ -64,6 +61,4 @@ struct DressUpPet {
     snug::Vec2 toyAt;
     snug::Vec2 scarfAt;
     snug::Vec2 shoesAt;
-
-    WardrobeSlots wardrobe;
 };

@@ -20,7 +20,6 @@ inline constexpr DressUpPet kDogDressUp{
     .idleFrames = {"Dog_Normal_Play_Animation1.png", "Dog_Normal_Play_Animation2.png"},
     .hairPet = Pet::Dog,
     .naturalCurl = NaturalCurl::Dog,
-    .keptHairFlag = &Dog_Level_Maintain,
     .hatButtonShowsControls = true,
     .everyHatTouchShowsControls = true,
     .screenName = "Level3_Dog_Dressup",
@@ -42,7 +41,6 @@ inline constexpr DressUpPet kDogDressUp{
     .toyAt = {770, 75},
     .scarfAt = {511, 144},
     .shoesAt = {510, 51},
-    .wardrobe = kDogWardrobe,
 };
 
 inline constexpr DressUpPet kCatDressUp{
@@ -58,7 +56,6 @@ inline constexpr DressUpPet kCatDressUp{
     .idleFrames = {"cat_face_ipad.png", "Cat_Normal_Play_Animation1.png"},
     .hairPet = Pet::Cat,
     .naturalCurl = NaturalCurl::Cat,
-    .keptHairFlag = &Level_Maintain,
     .hatButtonShowsControls = false,
     .everyHatTouchShowsControls = false,
     .screenName = "Level4_Cat_Dressup",
@@ -80,5 +77,4 @@ inline constexpr DressUpPet kCatDressUp{
     .toyAt = {770, 75},
     .scarfAt = {460, 100},
     .shoesAt = {516, 43},
-    .wardrobe = kCatWardrobe,
 };

@@ -59,7 +59,7 @@ bool DressUpScene::init() {
     NormalAnimation();
     buildOutfit();
 
-    if (*m_pet.keptHairFlag != 0) {
+    if (petState(m_pet.hairPet).hair.flag != 0) {
         Reset_Hair();
         Reset_Dress();
     }
@@ -221,7 +221,7 @@ void DressUpScene::SaloonAction() {
 }
 
 void DressUpScene::BathtubAction() {
-    *m_pet.keptHairFlag = 0;
+    petState(m_pet.hairPet).hair.flag = 0;
     replaceWith(m_pet.bathScene());
 }
 

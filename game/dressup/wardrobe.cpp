@@ -22,19 +22,19 @@ void DressUpScene::wardrobeItemStep(DressUpCategory category) {
             continue;
         }
         playButtonSound();
-        const WardrobeSlots& w = m_pet.wardrobe;
+        PetWardrobe& w = petState(m_pet.hairPet).wardrobe;
         switch (category) {
         case DressUpCategory::Sunglass:
             wear(*sunglassSprite, m_pet.sunglassPicture, n);
-            *w.sunglass = n;
+            w.sunglass = n;
             break;
         case DressUpCategory::Dress:
             wear(*dressSprite, m_pet.dressPicture, n + 1);
-            *w.dress = n + 1;
+            w.dress = n + 1;
             break;
         case DressUpCategory::Background:
             wear(*background, m_pet.backgroundPicture, n + 1);
-            *w.background = n + 1;
+            w.background = n + 1;
             break;
         case DressUpCategory::Hat:
             break;
@@ -44,12 +44,12 @@ void DressUpScene::wardrobeItemStep(DressUpCategory category) {
 }
 
 void DressUpScene::Reset_Dress() {
-    const WardrobeSlots& w = m_pet.wardrobe;
-    wear(*sunglassSprite, m_pet.sunglassPicture, *w.sunglass);
-    wear(*scarfSprite, m_pet.scarfPicture, *w.scaf);
-    wear(*toySprite, m_pet.toyPicture, *w.toy);
-    wear(*shoesSprite, m_pet.shoesPicture, *w.shoes);
-    wear(*background, m_pet.backgroundPicture, *w.background);
+    const PetWardrobe& w = petState(m_pet.hairPet).wardrobe;
+    wear(*sunglassSprite, m_pet.sunglassPicture, w.sunglass);
+    wear(*scarfSprite, m_pet.scarfPicture, w.scaf);
+    wear(*toySprite, m_pet.toyPicture, w.toy);
+    wear(*shoesSprite, m_pet.shoesPicture, w.shoes);
+    wear(*background, m_pet.backgroundPicture, w.background);
     // The chosen dress comes back too (1 to 20); 0, before any dress was chosen, keeps the build picture.
-    wear(*dressSprite, m_pet.dressPicture, *w.dress);
+    wear(*dressSprite, m_pet.dressPicture, w.dress);
 }

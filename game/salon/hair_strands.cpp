@@ -165,17 +165,8 @@ bool hasPicture(int colour) {
 
 } // namespace
 
-KeptHair keptHair(Pet pet) {
-    if (pet == Pet::Dog) {
-        return {Dog_Character_HairStyle,  Dog_Character_HairColor,  Dog_Character_HairRotate,
-                Dog_Character_HairScaleX, Dog_Character_HairScaleY, Dog_Level_Maintain};
-    }
-    return {Character_HairStyle,  Character_HairColor,  Character_HairRotate,
-            Character_HairScaleX, Character_HairScaleY, Level_Maintain};
-}
-
 void resetKeptHair(Pet pet, snug::Vec2 spriteScale) {
-    const KeptHair kept = keptHair(pet);
+    KeptHair& kept = petState(pet).hair;
     kept.style.fill(kStraightStyle);
     kept.colour.fill(0);
     kept.rotate.fill(0.0f);
@@ -240,7 +231,7 @@ void HairStrands::setCharacterHair(snug::Node& layer, snug::Vec2 spriteScale) {
 }
 
 bool HairStrands::applyKept(NaturalCurl natural) {
-    const KeptHair kept = keptHair(m_pet);
+    const KeptHair& kept = petState(m_pet).hair;
     if (kept.flag != 1) {
         return false;
     }
@@ -257,7 +248,7 @@ bool HairStrands::applyKept(NaturalCurl natural) {
 }
 
 void HairStrands::save(const HairInts& style, const HairInts& colour) const {
-    const KeptHair kept = keptHair(m_pet);
+    KeptHair& kept = petState(m_pet).hair;
     for (std::size_t i = 0; i < kHairStrandCount; ++i) {
         kept.style[i] = style[i];
         kept.colour[i] = colour[i];

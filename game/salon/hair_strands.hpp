@@ -13,7 +13,7 @@
 //     HairStrands m_hair{Pet::Dog};                    // a member of the scene layer
 //     m_hair.setCharacterShortHair(*this, scale);     // 95 stubs, children of the layer at z 0
 //     m_hair.setCharacterHair(*this, scale);          // 95 locks, each drawn over every stub
-//     if (keptHair(Pet::Dog).flag != 0) {
+//     if (petState(Pet::Dog).hair.flag != 0) {
 //         m_hair.applyKept(NaturalCurl::Dog);          // the dog's dress-up; everyone else NaturalCurl::Cat
 //     }
 //
@@ -31,8 +31,6 @@ class Node;
 class Sprite;
 } // namespace snug
 
-enum class Pet { Dog, Cat };
-
 // Which natural-colour pictures a curly strand shows: the cat's everywhere but in the dog's dress-up.
 enum class NaturalCurl { Cat, Dog };
 
@@ -40,19 +38,6 @@ inline constexpr int kStraightStyle = 0;
 inline constexpr int kCurlyStyle = 1;
 // Dye colours run from 1 to this; 0 is the pet's natural colour.
 inline constexpr int kDyeColourCount = 18;
-
-// The kept hair state of one pet: the five process-wide arrays and the kept-hair flag.
-struct KeptHair {
-    HairInts& style;
-    HairInts& colour;
-    HairFloats& rotate;
-    HairFloats& scaleX;
-    HairFloats& scaleY;
-    int& flag; // 1 while the arrays hold the hair styled in the salon
-};
-
-// The globals of a pet's kept hair state.
-[[nodiscard]] KeptHair keptHair(Pet pet);
 
 // Every entry to style 0, colour 0, rotation 0 and the sprite scale; the flag is left alone.
 void resetKeptHair(Pet pet, snug::Vec2 spriteScale);

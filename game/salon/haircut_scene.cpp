@@ -43,7 +43,7 @@ bool HairCutScene::init() {
 
     setCharacterShortHair();
     setCharacterHair();
-    if (keptHair(m_pet.pet).flag != 0) {
+    if (petState(m_pet.pet).hair.flag != 0) {
         Reset_Hair();
     }
     addHitAreas();
@@ -175,7 +175,7 @@ void HairCutScene::Reset_Hair() {
     if (!m_hair.applyKept(NaturalCurl::Cat)) {
         return;
     }
-    const KeptHair kept = keptHair(m_pet.pet);
+    const KeptHair& kept = petState(m_pet.pet).hair;
     m_style = kept.style;
     m_colour = kept.colour;
     m_prevCombAngle = kept.rotate;
@@ -194,7 +194,7 @@ void HairCutScene::SoundAction(snug::Node*) {
 
 void HairCutScene::BathtubAction(snug::Node*) {
     // Before the bath is built: a trip through the bath forgets the haircut.
-    keptHair(m_pet.pet).flag = 0;
+    petState(m_pet.pet).hair.flag = 0;
     snug::Director::instance().replaceScene(m_pet.bathScene());
 }
 

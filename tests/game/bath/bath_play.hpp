@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/asset_path.hpp"
+#include "engine/backends/fake/recording_renderer.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/folder_asset_source.hpp"
 #include "engine/menu.hpp"
@@ -11,123 +12,69 @@
 #include "game/bath/bath_scene.hpp"
 #include "game/frame/analytics_settings.hpp"
 #include "game/frame/game_state.hpp"
+#include "tests/game/pet_case.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// A null renderer that also remembers every run drawn into each target since that target's last
-// clear, with the pictures' names, so a test can read what went into the wash layer and how.
-class SpyRenderer final : public snug::Renderer {
+// The picture each quad of a run shows: its texture's file, or the packed picture under the quad's
+// centre, so a test reads what went into the wash layer by the names the artist gave.
+class RunPictures {
 public:
-    struct Run {
-        snug::DrawState state;
-        std::vector<std::string> pictures; // one per quad: the file name drawn, or "" for a target
-        std::vector<snug::Quad> quads;
-    };
+    explicit RunPictures(const snug::RecordingRenderer& renderer) : m_renderer(renderer) {}
 
-    snug::TextureInfo loadTexture(const std::string& path) override {
-        const snug::TextureInfo info = m_null.loadTexture(path);
-        m_names[info.handle] = std::filesystem::path(path).filename().string();
-        m_sizes[info.handle] = {static_cast<float>(info.width), static_cast<float>(info.height)};
-        return info;
+    [[nodiscard]] std::vector<std::string> of(const snug::RecordingRenderer::Run& run) {
+        std::vector<std::string> names;
+        for (const snug::Quad& quad : run.quads) {
+            names.push_back(pictureOf(run.state.texture, quad));
+        }
+        return names;
     }
-    // The picture a quad shows: its texture's file, or the packed picture under the quad's centre.
+    // Every quad drawn into a target since its last clear, in order.
+    [[nodiscard]] std::vector<std::string> inTarget(snug::TextureHandle target) {
+        std::vector<std::string> all;
+        for (const snug::RecordingRenderer::Run& run : m_renderer.runs(target)) {
+            const std::vector<std::string> names = of(run);
+            all.insert(all.end(), names.begin(), names.end());
+        }
+        return all;
+    }
+
+private:
     std::string pictureOf(snug::TextureHandle texture, const snug::Quad& quad) {
-        const std::string& name = m_names[texture];
+        const std::string name = std::filesystem::path(m_renderer.pictureName(texture)).filename().string();
         if (!m_atlas) {
             const auto bytes = snug::assetSource().read(snug::AtlasIndex::kAssetName, 4u << 20);
             m_atlas =
                 bytes ? snug::AtlasIndex::parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()})
                       : snug::AtlasIndex{};
         }
-        const snug::Size size = m_sizes[texture];
+        const snug::Size size = m_renderer.textureSize(texture);
         const float u = (quad.corner[0].u + quad.corner[3].u) / 2,
                     v = (quad.corner[0].v + quad.corner[3].v) / 2;
         const std::string* packed = m_atlas->pictureAt(name, u * size.width, v * size.height);
         return packed ? *packed : name;
     }
-    void releaseTexture(snug::TextureHandle handle) override { m_null.releaseTexture(handle); }
-    snug::TextureInfo createRenderTarget(int width, int height) override {
-        return m_null.createRenderTarget(width, height);
-    }
-    void bindTarget(snug::TextureHandle target, float width, float height) override {
-        m_target = target;
-        m_null.bindTarget(target, width, height);
-    }
-    void clear(snug::Color4F) override {
-        m_runs[m_target].clear();
-        ++m_clears[m_target];
-    }
-    void drawQuads(const snug::DrawState& state, std::span<const snug::Quad> quads) override {
-        m_null.drawQuads(state, quads);
-        if (m_target == 0) {
-            return; // the window: every frame draws it, nobody here reads it
-        }
-        std::vector<std::string> names;
-        for (const snug::Quad& quad : quads) {
-            names.push_back(pictureOf(state.texture, quad));
-        }
-        m_runs[m_target].push_back({state, std::move(names), {quads.begin(), quads.end()}});
-        ++m_drawCalls[m_target];
-    }
-    void beginFrame() override { m_null.beginFrame(); }
-    void endFrame() override {}
-    std::vector<std::uint8_t> readPixels(snug::TextureHandle target, int x, int y, int w, int h) override {
-        return m_null.readPixels(target, x, y, w, h);
-    }
-    void contextLost() override {}
-    void contextRestored() override {}
-    [[nodiscard]] std::uint64_t drawCalls() const override { return m_null.drawCalls(); }
 
-    // Runs drawn into a target since its last clear.
-    [[nodiscard]] const std::vector<Run>& runs(snug::TextureHandle target) { return m_runs[target]; }
-    // The picture of every quad drawn into a target since its last clear, in order.
-    [[nodiscard]] std::vector<std::string> pictures(snug::TextureHandle target) {
-        std::vector<std::string> all;
-        for (const Run& run : m_runs[target]) {
-            all.insert(all.end(), run.pictures.begin(), run.pictures.end());
-        }
-        return all;
-    }
-    [[nodiscard]] int clears(snug::TextureHandle target) { return m_clears[target]; }
-    [[nodiscard]] std::uint64_t drawCallsInto(snug::TextureHandle target) { return m_drawCalls[target]; }
-
-private:
-    snug::NullRenderer m_null;
-    snug::TextureHandle m_target = 0;
-    std::map<snug::TextureHandle, std::string> m_names;
-    std::map<snug::TextureHandle, snug::Size> m_sizes;
+    const snug::RecordingRenderer& m_renderer;
     std::optional<snug::AtlasIndex> m_atlas;
-    std::map<snug::TextureHandle, std::vector<Run>> m_runs;
-    std::map<snug::TextureHandle, int> m_clears;
-    std::map<snug::TextureHandle, std::uint64_t> m_drawCalls;
 };
 
-// One pet's bath, for tests that run for both.
-struct PetCase {
-    const char* name;
-    std::shared_ptr<snug::Scene> (*scene)();
-    const BathPet* pet;
-};
-
-inline const PetCase kDog{"Dog", &Level3_Dog_Bath::scene, &kDogBath};
-inline const PetCase kCat{"Cat", &Level4_Cat_Bath::scene, &kCatBath};
-
-inline void PrintTo(const PetCase& pet, std::ostream* os) {
-    *os << pet.name;
+// A pet's row of the bath design, and a new bath scene for it.
+inline const BathPet& bathRow(Pet pet) {
+    return pet == Pet::Dog ? kDogBath : kCatBath;
 }
-inline std::string petCaseName(const ::testing::TestParamInfo<PetCase>& info) {
-    return info.param.name;
+inline std::shared_ptr<snug::Scene> bathScene(Pet pet) {
+    return pet == Pet::Dog ? Level3_Dog_Bath::scene() : Level4_Cat_Bath::scene();
 }
 
-// A fresh game on the recording fakes and the spying renderer, with the generated pictures, so every
+// A fresh game on the recording fakes and the recording renderer, with the generated pictures, so every
 // box test runs on the real picture sizes.
 class BathPlay {
 public:
@@ -139,7 +86,7 @@ public:
     }
 
     BathScene* start(const PetCase& pet) {
-        play.start(pet.scene());
+        play.start(bathScene(pet.pet));
         bath = play.layer<BathScene>();
         return bath;
     }
@@ -156,7 +103,7 @@ public:
     void tapButton(const snug::MenuItemImage* item) { play.tap(buttonPoint(*item)); }
 
     // The wash layer's record as the renderer received it since the last snapshot.
-    [[nodiscard]] std::vector<std::string> washPictures() { return spy.pictures(bath->washLayer->handle()); }
+    [[nodiscard]] std::vector<std::string> washPictures() { return pictures.inTarget(washHandle()); }
     [[nodiscard]] snug::TextureHandle washHandle() const { return bath->washLayer->handle(); }
 
     // The children of the scene layer among `watched`, from bottom to top as they draw.
@@ -178,7 +125,9 @@ public:
         return {bath->petSprite->position().x, bath->petSprite->boundingBox().minY() + 5};
     }
 
-    SpyRenderer spy;
+    snug::NullRenderer null;
+    snug::RecordingRenderer spy{null};
+    RunPictures pictures{spy};
     snug::testing::Scenario play{&spy};
     BathScene* bath = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "game/salon/haircut_scene.hpp"
 #include "game/screens/level_screen.hpp"
 #include "tests/game/bath/bath_play.hpp"
+#include "tests/game/screen_hits.hpp"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ using snug::Vec2;
 
 class BathSceneTest : public ::testing::TestWithParam<PetCase>, public BathPlay {
 protected:
-    const BathPet& pet() const { return *GetParam().pet; }
+    const BathPet& pet() const { return bathRow(GetParam().pet); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Pets, BathSceneTest, ::testing::Values(kDog, kCat), petCaseName);
@@ -98,8 +99,7 @@ TEST_P(BathSceneTest, BuildStartsMusicPreloadsSoundsAndSendsTheScreenHit) {
     EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundon_bath_ipad.png");
     play.frames(1);
     ASSERT_EQ(play.http().sent().size(), 1u);
-    EXPECT_NE(play.http().sent()[0].url.find(std::string("&cd=") + pet().screenName + "&"), std::string::npos)
-        << play.http().sent()[0].url;
+    EXPECT_EQ(screenHits(play.http(), pet().screenName), 1u) << play.http().sent()[0].url;
 }
 
 TEST_P(BathSceneTest, WithTheSoundOffTheButtonShowsOffAndTheFirstMoodIsSilent) {
@@ -242,7 +242,7 @@ TEST_P(BathSceneTest, HomeLeadsToThePetChoiceAfterACutPressCue) {
 }
 
 TEST_P(BathSceneTest, SalonLeadsToThePetsSalonAndClearsItsKeptHairFlag) {
-    const bool dog = GetParam().pet == &kDogBath;
+    const bool dog = GetParam().pet == Pet::Dog;
     start(GetParam());
     Dog_Level_Maintain = 1;
     Level_Maintain = 1;
@@ -256,7 +256,7 @@ TEST_P(BathSceneTest, SalonLeadsToThePetsSalonAndClearsItsKeptHairFlag) {
 }
 
 TEST_P(BathSceneTest, DressUpLeadsToThePetsDressUpAndClearsItsKeptHairFlag) {
-    const bool dog = GetParam().pet == &kDogBath;
+    const bool dog = GetParam().pet == Pet::Dog;
     start(GetParam());
     Dog_Level_Maintain = 1;
     Level_Maintain = 1;
@@ -319,38 +319,35 @@ TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
 // --- Reset_All_Data ------------------------------------------------------------------------------
 
 TEST_P(BathSceneTest, EveryBuildResetsThisPetsHairAndWardrobeOnly) {
-    const BathPet& other = GetParam().pet == &kDogBath ? kCatBath : kDogBath;
+    const BathPet& other = GetParam().pet == Pet::Dog ? kCatBath : kDogBath;
     for (const BathPet* row : {&pet(), &other}) {
-        const KeptHair kept = keptHair(row->hairPet);
-        kept.style.fill(3);
-        kept.colour.fill(7);
-        kept.rotate.fill(12.5f);
-        kept.scaleX.fill(0.4f);
-        kept.scaleY.fill(0.6f);
-        for (int* choice : {row->wardrobe.background, row->wardrobe.dress, row->wardrobe.sunglass,
-                            row->wardrobe.toy, row->wardrobe.scaf, row->wardrobe.shoes}) {
-            *choice = 4;
-        }
+        PetState& state = petState(row->hairPet);
+        state.hair.style.fill(3);
+        state.hair.colour.fill(7);
+        state.hair.rotate.fill(12.5f);
+        state.hair.scaleX.fill(0.4f);
+        state.hair.scaleY.fill(0.6f);
+        state.wardrobe = {4, 4, 4, 4, 4, 4};
     }
     start(GetParam());
-    const KeptHair mine = keptHair(pet().hairPet);
+    const PetState& mine = petState(pet().hairPet);
     for (std::size_t i = 0; i < kHairStrandCount; ++i) {
-        ASSERT_EQ(mine.style[i], 0) << i;
-        ASSERT_EQ(mine.colour[i], 0) << i;
-        ASSERT_EQ(mine.rotate[i], 0.0f) << i;
-        ASSERT_EQ(mine.scaleX[i], 1.0f) << i;
-        ASSERT_EQ(mine.scaleY[i], 1.0f) << i;
+        ASSERT_EQ(mine.hair.style[i], 0) << i;
+        ASSERT_EQ(mine.hair.colour[i], 0) << i;
+        ASSERT_EQ(mine.hair.rotate[i], 0.0f) << i;
+        ASSERT_EQ(mine.hair.scaleX[i], 1.0f) << i;
+        ASSERT_EQ(mine.hair.scaleY[i], 1.0f) << i;
     }
-    EXPECT_EQ(*pet().wardrobe.background, 1);
-    for (int* choice : {pet().wardrobe.dress, pet().wardrobe.sunglass, pet().wardrobe.toy,
-                        pet().wardrobe.scaf, pet().wardrobe.shoes}) {
-        EXPECT_EQ(*choice, 0);
+    const PetWardrobe& worn = mine.wardrobe;
+    EXPECT_EQ(worn.background, 1);
+    for (const int choice : {worn.dress, worn.sunglass, worn.toy, worn.scaf, worn.shoes}) {
+        EXPECT_EQ(choice, 0);
     }
-    const KeptHair others = keptHair(other.hairPet);
-    EXPECT_EQ(others.style[94], 3);
-    EXPECT_EQ(others.scaleY[0], 0.6f);
-    EXPECT_EQ(*other.wardrobe.background, 4);
-    EXPECT_EQ(*other.wardrobe.shoes, 4);
+    const PetState& others = petState(other.hairPet);
+    EXPECT_EQ(others.hair.style[94], 3);
+    EXPECT_EQ(others.hair.scaleY[0], 0.6f);
+    EXPECT_EQ(others.wardrobe.background, 4);
+    EXPECT_EQ(others.wardrobe.shoes, 4);
 }
 
 // --- Menu_Position -------------------------------------------------------------------------------

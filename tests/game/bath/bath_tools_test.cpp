@@ -13,7 +13,7 @@ using snug::Vec2;
 class BathToolsTest : public ::testing::TestWithParam<PetCase>, public BathPlay {
 protected:
     void SetUp() override { start(GetParam()); }
-    const BathPet& pet() const { return *GetParam().pet; }
+    const BathPet& pet() const { return bathRow(GetParam().pet); }
 
     [[nodiscard]] bool effectPlaying(const std::string& name) {
         for (const auto& [id, effect] : play.audio().playingEffects()) {
@@ -466,7 +466,7 @@ TEST_P(BathToolsTest, ASecondFingerOnAButtonNeverReachesTheBath) {
 // --- log lines -----------------------------------------------------------------------------------
 
 TEST_P(BathToolsTest, TheDogLogsBeganAndMovedTheCatLogsEnded) {
-    const bool dog = GetParam().pet == &kDogBath;
+    const bool dog = GetParam().pet == Pet::Dog;
     play.log().clear();
     play.press({400.5f, 200.25f});
     play.moveTo({410, 210});

@@ -16,7 +16,7 @@ using snug::Vec2;
 class BathWashLayerTest : public ::testing::TestWithParam<PetCase>, public BathPlay {
 protected:
     void SetUp() override { start(GetParam()); }
-    const BathPet& pet() const { return *GetParam().pet; }
+    const BathPet& pet() const { return bathRow(GetParam().pet); }
 
     void pickCream1() { tapButton(bath->cream1Item); }
     // One stroke of `moves` move events from `from` along +x, `step` units each.
@@ -30,9 +30,10 @@ protected:
     // The brush quads drawn into the wash layer since the last snapshot: their centres.
     [[nodiscard]] std::vector<Vec2> stampCentres() {
         std::vector<Vec2> centres;
-        for (const SpyRenderer::Run& run : spy.runs(washHandle())) {
+        for (const snug::RecordingRenderer::Run& run : spy.runs(washHandle())) {
+            const std::vector<std::string> shown = pictures.of(run);
             for (std::size_t i = 0; i < run.quads.size(); ++i) {
-                if (run.pictures[i] != "Accesory_Color_Show.png") {
+                if (shown[i] != "Accesory_Color_Show.png") {
                     continue;
                 }
                 const snug::Quad& q = run.quads[i];
@@ -84,7 +85,7 @@ TEST_P(BathWashLayerTest, TheSnapshotDrawsItsSpritesInTheOrderTheCreamFlagsGive)
                                               : "Cat_Dry_Hair_bath_ipad.png");
         }
         EXPECT_EQ(washPictures(), expected);
-        for (const SpyRenderer::Run& run : spy.runs(washHandle())) {
+        for (const snug::RecordingRenderer::Run& run : spy.runs(washHandle())) {
             EXPECT_EQ(run.state.mask, snug::ColorMask{}) << "the snapshot writes every channel";
         }
     }
@@ -203,7 +204,7 @@ TEST_P(BathWashLayerTest, AMoveEventDrawsAllItsStampsInOneAlphaOnlyDraw) {
     const std::uint64_t before = spy.drawCallsInto(washHandle());
     play.moveTo({from.x + 300, from.y});
     EXPECT_EQ(spy.drawCallsInto(washHandle()) - before, 1u);
-    const SpyRenderer::Run& run = spy.runs(washHandle()).back();
+    const snug::RecordingRenderer::Run& run = spy.runs(washHandle()).back();
     EXPECT_EQ(run.quads.size(), 300u);
     EXPECT_EQ(run.state.mask, (snug::ColorMask{false, false, false, true}));
     EXPECT_EQ(run.state.blend,

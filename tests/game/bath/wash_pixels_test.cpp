@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(m_renderer->ok());
         m_renderer->useOffscreenWindow(1024, 768);
         play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
-        play->start(GetParam().scene());
+        play->start(bathScene(GetParam().pet));
         bath = play->layer<BathScene>();
         ASSERT_NE(bath, nullptr);
 
@@ -224,7 +224,7 @@ TEST_P(BathWashPixelsTest, TheTowelKeepsTheHolesAndTheDryingSnapshotRestoresFull
     }
     play->release();
     ASSERT_EQ(bath->towelOn, 0) << "dried";
-    ASSERT_EQ(bath->petSprite->textureName(), GetParam().pet->normal1);
+    ASSERT_EQ(bath->petSprite->textureName(), bathRow(GetParam().pet).normal1);
     const Pixels restored = readAll();
     EXPECT_EQ(restored.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3],
               first.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3]);

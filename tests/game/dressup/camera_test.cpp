@@ -184,7 +184,7 @@ TEST_P(Camera, AFullAlbumGetsTheSameFlashAndNothingElse) {
     EXPECT_EQ(play.log().lines().size(), 1u) << "the album's one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pets, Camera, ::testing::Values(kDog, kCat), caseName);
+INSTANTIATE_TEST_SUITE_P(Pets, Camera, ::testing::Values(kDog, kCat), petCaseName);
 
 class CameraWithoutAlbum : public DressUpPlay, public ::testing::WithParamInterface<PetCase> {
 public:
@@ -204,7 +204,7 @@ TEST_P(CameraWithoutAlbum, ATapOnlyLogsOneLine) {
     EXPECT_EQ(play.photos().attempts(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pets, CameraWithoutAlbum, ::testing::Values(kDog, kCat), caseName);
+INSTANTIATE_TEST_SUITE_P(Pets, CameraWithoutAlbum, ::testing::Values(kDog, kCat), petCaseName);
 
 } // namespace
 } // namespace dressup_test

@@ -31,7 +31,7 @@ protected:
         EXPECT_EQ(s.clipArtRotateLeft->position(), shown ? kRotateLeftAt : kParked);
         EXPECT_EQ(s.clipArtRotateRight->position(), shown ? kRotateRightAt : kParked);
     }
-    bool isDog() const { return GetParam().pet == &kDogDressUp; }
+    bool isDog() const { return GetParam().pet == Pet::Dog; }
     std::string hatPicture(int n) const {
         return std::string(isDog() ? "dog_hairband" : "hairband") + std::to_string(n) + "_character_ipad.png";
     }
@@ -228,7 +228,7 @@ TEST_P(ClipArt, AHatDraggedOntoThePanelIsPickedThereWithTheItemUnderIt) {
     openCategory(C::Sunglass);
     play.press(kSlot[2]);
     EXPECT_EQ(scene().draggedTag, kFirstClipArtTag);
-    EXPECT_EQ(*GetParam().pet->wardrobe.sunglass, 2);
+    EXPECT_EQ(petState(GetParam().pet).wardrobe.sunglass, 2);
     play.drag({600, 300});
     play.release();
     EXPECT_EQ(clip(0)->position(), snug::Vec2(600, 300));
@@ -248,14 +248,14 @@ TEST_P(ClipArt, OnlyTheDogsHatButtonBringsUpTheControls) {
 
 TEST_P(ClipArt, ANewSceneStartsWithoutClipArts) {
     stamp(1);
-    play.director().replaceScene(GetParam().scene());
+    play.director().replaceScene(dressUpScene(GetParam().pet));
     play.frames(1);
     EXPECT_EQ(scene().clipArtCount, 0);
     EXPECT_EQ(scene().getChildByTag(kFirstClipArtTag), nullptr);
     EXPECT_EQ(scene().clipArt(kFirstClipArtTag), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(DressUp, ClipArt, ::testing::Values(kDog, kCat), caseName);
+INSTANTIATE_TEST_SUITE_P(DressUp, ClipArt, ::testing::Values(kDog, kCat), petCaseName);
 
 } // namespace
 } // namespace dressup_test

@@ -10,6 +10,7 @@
 #include "game/dressup/dressup_scene.hpp"
 #include "game/frame/analytics_settings.hpp"
 #include "game/frame/game_state.hpp"
+#include "tests/game/pet_case.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,9 @@
 
 namespace dressup_test {
 
-struct PetCase {
-    const char* name;
-    SceneFactory scene;
-    const DressUpPet* pet;
-};
-
-inline const PetCase kDog{"Dog", &Level3_Dog_DressUp::scene, &kDogDressUp};
-inline const PetCase kCat{"Cat", &Level4_Cat_DressUp::scene, &kCatDressUp};
-
-inline std::ostream& operator<<(std::ostream& out, const PetCase& pet) {
-    return out << pet.name;
-}
-
-inline std::string caseName(const ::testing::TestParamInfo<PetCase>& info) {
-    return info.param.name;
+// A new dress-up scene for a pet.
+inline std::shared_ptr<snug::Scene> dressUpScene(Pet pet) {
+    return pet == Pet::Dog ? Level3_Dog_DressUp::scene() : Level4_Cat_DressUp::scene();
 }
 
 inline constexpr int kPanelItemCount = DressUpScene::kPanelItemCount;
@@ -69,7 +58,7 @@ public:
         analyticsSettings().endpoint = "http://127.0.0.1:9";
     }
 
-    void start(const PetCase& pet) { play.start(pet.scene()); }
+    void start(const PetCase& pet) { play.start(dressUpScene(pet.pet)); }
 
     DressUpScene& scene() {
         DressUpScene* layer = play.layer<DressUpScene>();

@@ -192,7 +192,7 @@ TEST_P(ItemPanel, ADisplayOperationOutsidePagesOneToFourLeavesThePanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DressUp, ItemPanel, ::testing::Values(kDog, kCat), caseName);
+INSTANTIATE_TEST_SUITE_P(DressUp, ItemPanel, ::testing::Values(kDog, kCat), petCaseName);
 
 } // namespace
 } // namespace dressup_test

@@ -3,6 +3,7 @@
 #include "game/salon/haircut_scene.hpp"
 #include "game/screens/level_screen.hpp"
 #include "tests/game/dressup/dressup_play.hpp"
+#include "tests/game/screen_hits.hpp"
 
 namespace dressup_test {
 namespace {
@@ -41,8 +42,7 @@ protected:
 
 TEST_P(Navigation, SendsItsScreenHitOnce) {
     ASSERT_EQ(play.http().sent().size(), 1u);
-    EXPECT_NE(play.http().sent()[0].url.find(std::string("&cd=") + GetParam().screenHit + "&"),
-              std::string::npos);
+    EXPECT_EQ(screenHits(play.http(), GetParam().screenHit), 1u) << play.http().sent()[0].url;
 }
 
 TEST_P(Navigation, PlaysItsMusicAndPreloadsTheButtonSound) {
@@ -87,7 +87,7 @@ TEST_P(Navigation, NoWayOutRingsTheButtonSound) {
                            t.play.back();
                            t.play.frames(1);
                        }}) {
-        play.director().replaceScene(GetParam().pet.scene());
+        play.director().replaceScene(dressUpScene(GetParam().pet.pet));
         play.frames(1);
         play.audio().clearCalls();
         leave(*this);

@@ -43,7 +43,7 @@ protected:
         play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
         play->director().setFrameSize(static_cast<float>(GetParam().width),
                                       static_cast<float>(GetParam().height));
-        play->start(GetParam().pet.scene());
+        play->start(dressUpScene(GetParam().pet.pet));
         scene = play->layer<DressUpScene>();
         ASSERT_NE(scene, nullptr);
     }

@@ -7,6 +7,16 @@ namespace {
 
 using C = DressUpCategory;
 
+// A pet's wardrobe under the names the design gives its values.
+struct WardrobeSlots {
+    int* background;
+    int* dress;
+    int* sunglass;
+    int* toy;
+    int* scaf;
+    int* shoes;
+};
+
 // The picture names a pet's outfit shows, written out as a child would see them listed in the assets.
 struct Looks {
     PetCase pet;
@@ -72,7 +82,7 @@ protected:
     void startPet() { start(looks().pet); }
     // Builds the pet's dress-up scene again, as the salon's or the bath's dress-up button does.
     void enterAgain() {
-        play.director().replaceScene(looks().pet.scene());
+        play.director().replaceScene(dressUpScene(looks().pet.pet));
         play.frames(1);
     }
     void expectBuildPictures(const char* background) {
@@ -167,8 +177,8 @@ TEST_P(Wardrobe, TheOutfitAndTheHairSurviveATripThroughTheSalon) {
     ASSERT_EQ(play.layer<DressUpScene>(), nullptr) << "the salon button left the dress-up corner";
 
     // What the salon's dress-up button leaves behind: the kept hair and its flag.
-    const Pet pet = looks().pet.pet->hairPet;
-    KeptHair kept = keptHair(pet);
+    const Pet pet = looks().pet.pet;
+    KeptHair& kept = petState(pet).hair;
     resetKeptHair(pet, {1, 1});
     kept.style[5] = kCurlyStyle;
     kept.colour[5] = 7;
@@ -214,7 +224,7 @@ TEST_P(Wardrobe, AfterABathTheRestoredWardrobeIsTheFreshOne) {
     const WardrobeSlots& w = looks().wardrobe;
     *w.background = 1;
     *w.dress = *w.sunglass = *w.toy = *w.scaf = *w.shoes = 0;
-    resetKeptHair(looks().pet.pet->hairPet, {1, 1});
+    resetKeptHair(looks().pet.pet, {1, 1});
     *looks().keptHairFlag = 1;
     startPet();
     // Background 1 replaces the dog's boutique picture; the dress keeps its build picture for 0.

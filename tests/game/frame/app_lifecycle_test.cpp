@@ -1,6 +1,7 @@
 // Start-up through the one path every host takes, surface re-creation, background and foreground.
 
 #include "engine/asset_path.hpp"
+#include "engine/backends/fake/recording_renderer.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/sprite.hpp"
 #include "game/frame/app_delegate.hpp"
@@ -18,38 +19,6 @@
 namespace {
 
 using snug::testing::LaunchFixture;
-
-// The null renderer, with a record of the calls that make up a context rebuild.
-class ContextRecordingRenderer final : public snug::Renderer {
-public:
-    explicit ContextRecordingRenderer(std::vector<std::string>& ops) : m_ops(ops) {}
-
-    snug::TextureInfo loadTexture(const std::string& path) override { return m_null.loadTexture(path); }
-    void releaseTexture(snug::TextureHandle handle) override { m_null.releaseTexture(handle); }
-    snug::TextureInfo createRenderTarget(int w, int h) override { return m_null.createRenderTarget(w, h); }
-    void bindTarget(snug::TextureHandle target, float w, float h) override {
-        if (target == 0) {
-            m_ops.push_back("bind window");
-        }
-        m_null.bindTarget(target, w, h);
-    }
-    void clear(snug::Color4F color) override { m_null.clear(color); }
-    void drawQuads(const snug::DrawState& state, std::span<const snug::Quad> quads) override {
-        m_null.drawQuads(state, quads);
-    }
-    void beginFrame() override { m_null.beginFrame(); }
-    void endFrame() override { m_null.endFrame(); }
-    std::vector<std::uint8_t> readPixels(snug::TextureHandle t, int x, int y, int w, int h) override {
-        return m_null.readPixels(t, x, y, w, h);
-    }
-    void contextLost() override { m_ops.push_back("context lost"); }
-    void contextRestored() override { m_ops.push_back("context restored"); }
-    [[nodiscard]] std::uint64_t drawCalls() const override { return m_null.drawCalls(); }
-
-private:
-    snug::NullRenderer m_null;
-    std::vector<std::string>& m_ops;
-};
 
 class AppLifecycle : public ::testing::Test {
 protected:
@@ -133,8 +102,8 @@ TEST_F(AppLifecycle, EveryScreenShowsTheWholeDesignSpaceStretched) {
 }
 
 TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnceEach) {
-    std::vector<std::string> ops;
-    ContextRecordingRenderer renderer(ops);
+    snug::NullRenderer null;
+    snug::RecordingRenderer renderer(null);
     LaunchFixture app(&renderer);
     onSurfaceCreated(1280, 800);
     AppDelegate* application = AppDelegate::sharedApplication();
@@ -147,10 +116,10 @@ TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnc
     director.notificationCenter().addObserver(&posted, "event_come_to_foreground", [&](void* object) {
         EXPECT_EQ(object, nullptr);
         ++posted;
-        ops.push_back("notification");
+        renderer.note("notification");
     });
     app.fakes.audio.clearCalls();
-    ops.clear();
+    renderer.clearCalls();
 
     onSurfaceCreated(1280, 800);
     onSurfaceCreated(1280, 800);
@@ -159,7 +128,7 @@ TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnc
     const std::vector<std::string> once = {"context lost", "context restored", "notification", "bind window"};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(ops, twice);
+    EXPECT_EQ(renderer.calls(), twice);
 
     onDrawFrame();
     EXPECT_EQ(AppDelegate::sharedApplication(), application) << "one application object per process";

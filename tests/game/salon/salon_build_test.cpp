@@ -4,6 +4,7 @@
 #include "engine/menu.hpp"
 #include "game/salon/salon_pets.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
+#include "tests/game/screen_hits.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace {
 
 using Build = SalonPets;
-SALON_BOTH_PETS(Build);
+INSTANTIATE_TEST_SUITE_P(Salon, Build, ::testing::Values(kDog, kCat), petCaseName);
 
 bool onScreen(const snug::Node& node) {
     const snug::Vec2 p = node.position();
@@ -71,7 +72,7 @@ TEST_P(Build, PreloadsReactionsThenToolCuesStartsTheMusicAndSendsTheScreenHit) {
     const auto& sent = play.http().sent();
     ASSERT_EQ(sent.size(), 1u);
     const std::string screen = pet() == Pet::Dog ? "Level3_Dog_Haircut" : "Level4_Cat_Haircut";
-    EXPECT_NE(sent[0].url.find("&cd=" + screen + "&"), std::string::npos) << sent[0].url;
+    EXPECT_EQ(screenHits(play.http(), screen), 1u) << sent[0].url;
 }
 
 TEST_P(Build, WithTheSoundSwitchOffShowsItOffAndStartsNoMusic) {
@@ -151,7 +152,7 @@ TEST_P(Build, TheDogsStraightenerLeavesTheScreenAtTheFirstPickTheCatsStays) {
 }
 
 TEST_P(Build, WithTheFlagClearedShowsFreshHairWhateverTheArraysHold) {
-    const KeptHair kept = keptHair(pet());
+    KeptHair& kept = petState(pet()).hair;
     kept.style.fill(1);
     kept.colour.fill(6);
     kept.rotate.fill(77.0f);

@@ -12,7 +12,7 @@
 namespace {
 
 using Cancel = SalonPets;
-SALON_BOTH_PETS(Cancel);
+INSTANTIATE_TEST_SUITE_P(Salon, Cancel, ::testing::Values(kDog, kCat), petCaseName);
 
 enum class Ending { Lift, Cancel };
 

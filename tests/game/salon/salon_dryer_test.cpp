@@ -25,7 +25,7 @@ protected:
         }
     }
 };
-SALON_BOTH_PETS(Dryer);
+INSTANTIATE_TEST_SUITE_P(Salon, Dryer, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(Dryer, PickedByItsIconItBlowsEveryStrandAwayAtOnceAndTheLiftStraightensAndPleases) {
     HairCutScene& s = startSalon();

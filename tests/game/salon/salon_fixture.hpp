@@ -10,6 +10,7 @@
 #include "game/frame/game_state.hpp"
 #include "game/salon/haircut_scene.hpp"
 #include "game/salon/salon_layout.hpp"
+#include "tests/game/pet_case.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <algorithm>
@@ -109,14 +110,7 @@ protected:
 };
 
 // The same test for the dog's salon and the cat's.
-class SalonPets : public SalonTest, public ::testing::WithParamInterface<Pet> {
+class SalonPets : public SalonTest, public ::testing::WithParamInterface<PetCase> {
 protected:
-    SalonPets() { m_pet = GetParam(); }
+    SalonPets() { m_pet = GetParam().pet; }
 };
-
-inline std::string petName(const ::testing::TestParamInfo<Pet>& info) {
-    return info.param == Pet::Dog ? "Dog" : "Cat";
-}
-
-#define SALON_BOTH_PETS(suite)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(Salon, suite, ::testing::Values(Pet::Dog, Pet::Cat), petName)

@@ -77,7 +77,7 @@ protected:
         return true;
     }
 };
-SALON_BOTH_PETS(Navigation);
+INSTANTIATE_TEST_SUITE_P(Salon, Navigation, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(Navigation, DressUpSavesTheHairAndTheNextSalonShowsItAgain) {
     startSalon();
@@ -89,7 +89,7 @@ TEST_P(Navigation, DressUpSavesTheHairAndTheNextSalonShowsItAgain) {
 
     tapItem(&HairCutScene::dressupItem);
     EXPECT_TRUE(inDressUp());
-    const KeptHair kept = keptHair(pet());
+    const KeptHair& kept = petState(pet()).hair;
     EXPECT_EQ(kept.flag, 1);
     EXPECT_EQ(kept.style, styled.style);
     EXPECT_EQ(kept.colour, styled.colour);
@@ -97,7 +97,7 @@ TEST_P(Navigation, DressUpSavesTheHairAndTheNextSalonShowsItAgain) {
     EXPECT_EQ(kept.scaleY[0], 0.5f);
     EXPECT_EQ(kept.scaleX[0], 1.0f);
     // The other pet's hair is not touched.
-    EXPECT_EQ(keptHair(pet() == Pet::Dog ? Pet::Cat : Pet::Dog).flag, 0);
+    EXPECT_EQ(petState(pet() == Pet::Dog ? Pet::Cat : Pet::Dog).hair.flag, 0);
 
     HairCutScene& again = rebuildSalon();
     expectSame(look(), styled);
@@ -133,7 +133,7 @@ TEST_P(Navigation, TheBathButtonForgetsTheHaircutBeforeTheBathIsBuilt) {
 
     tapItem(&HairCutScene::bathItem);
     EXPECT_TRUE(inBath());
-    EXPECT_EQ(keptHair(pet()).flag, 0);
+    EXPECT_EQ(petState(pet()).hair.flag, 0);
     rebuildSalon();
     EXPECT_TRUE(looksFresh());
     EXPECT_EQ(salon().workingColour(), HairInts{});
@@ -141,7 +141,7 @@ TEST_P(Navigation, TheBathButtonForgetsTheHaircutBeforeTheBathIsBuilt) {
 
 TEST_P(Navigation, HomeLeadsToThePetChoiceWithoutSavingTheVisit) {
     startSalon();
-    const KeptHair kept = keptHair(pet());
+    const KeptHair& kept = petState(pet()).hair;
     style();
     tapItem(&HairCutScene::homeItem);
     EXPECT_NE(play.layer<LevelScreen>(), nullptr);

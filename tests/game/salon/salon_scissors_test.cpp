@@ -57,7 +57,7 @@ protected:
         return n;
     }
 };
-SALON_BOTH_PETS(Scissors);
+INSTANTIATE_TEST_SUITE_P(Salon, Scissors, ::testing::Values(kDog, kCat), petCaseName);
 
 // The distance as the scissors measure it: from the root to the finger, truncated.
 int measured(snug::Vec2 root, snug::Vec2 finger) {

@@ -9,7 +9,7 @@
 namespace {
 
 using Tools = SalonPets;
-SALON_BOTH_PETS(Tools);
+INSTANTIATE_TEST_SUITE_P(Salon, Tools, ::testing::Values(kDog, kCat), petCaseName);
 
 // A point on an upright strand, a little above its root.
 snug::Vec2 onStrand(snug::Vec2 root) {
@@ -178,7 +178,7 @@ TEST_P(Tools, RollerCurlsOnlyTheLongStrandsUnderTheFinger) {
 }
 
 TEST_P(Tools, StraightenerUncurlsAndStaysUsableWhereverItsIconWent) {
-    const KeptHair kept = keptHair(pet());
+    KeptHair& kept = petState(pet()).hair;
     resetKeptHair(pet(), {1, 1});
     kept.style.fill(kCurlyStyle);
     kept.colour[0] = 9;

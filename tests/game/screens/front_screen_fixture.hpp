@@ -7,6 +7,7 @@
 #include "game/frame/analytics_settings.hpp"
 #include "game/frame/demo_class.hpp"
 #include "game/frame/game_state.hpp"
+#include "tests/game/screen_hits.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <algorithm>
@@ -34,14 +35,7 @@ protected:
     }
 
     // Screen hits recorded so far for one screen name.
-    [[nodiscard]] std::size_t hitsFor(const std::string& screen) {
-        const std::string tail = "&cd=" + screen + "&qt=2500&z=185";
-        const auto& sent = play.http().sent();
-        return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [&](const auto& s) {
-            return s.url.size() >= tail.size() &&
-                   s.url.compare(s.url.size() - tail.size(), tail.size(), tail) == 0;
-        }));
-    }
+    [[nodiscard]] std::size_t hitsFor(const std::string& screen) { return screenHits(play.http(), screen); }
     [[nodiscard]] std::size_t hostCalls(const std::string& method) {
         const auto methods = play.host().methods();
         return static_cast<std::size_t>(std::count(methods.begin(), methods.end(), method));
