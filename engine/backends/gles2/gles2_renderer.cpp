@@ -71,6 +71,7 @@ Gles2Renderer::~Gles2Renderer() {
     for (const auto& [handle, record] : m_records) {
         destroyGlObjects(record.gl);
     }
+    destroyKept(m_kept.clear());
     destroyGlObjects(m_windowObjects);
     destroyGlObjects({m_white, 0});
     m_stream.destroy();
@@ -136,9 +137,10 @@ void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& im
 }
 
 void Gles2Renderer::finishDecode(Record& record) {
-    if (std::exchange(record.awaitsFrame, false)) {
-        upload(record, decodeImageAsset(record.path)); // drawn before a frame began: no time to share
-        return;
+    if (record.awaitsFrame) {
+        // Drawn before a frame began, as a scene does into its render targets while it is built: the
+        // rest of the scene's pictures start now too, decoding on the workers while this one is waited for.
+        startDecodes();
     }
     const DecodePool::Ticket ticket = std::exchange(record.decoding, 0);
     upload(record, m_decoder.take(ticket));
@@ -194,6 +196,12 @@ void Gles2Renderer::useOffscreenWindow(int width, int height) {
 // --- textures and targets -------------------------------------------------------------------------
 
 TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
+    if (auto kept = m_kept.take(path)) {
+        const TextureHandle handle = m_nextHandle++;
+        m_records.emplace(handle, Record{path, kept->width, kept->height, kept->gl, 0, false, kept->coverage,
+                                         kept->nearest});
+        return {handle, kept->width, kept->height};
+    }
     const auto size = probeImageAsset(path);
     if (!size || size->width <= 0 || size->height <= 0) {
         logWarning("gles2: cannot load picture %s", path.c_str());
@@ -211,7 +219,7 @@ std::uint64_t Gles2Renderer::textureBytes() const {
     for (const auto& [handle, record] : m_records) {
         bytes += static_cast<std::uint64_t>(record.width) * static_cast<std::uint64_t>(record.height) * 4;
     }
-    return bytes;
+    return bytes + m_kept.bytes();
 }
 
 TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
@@ -237,17 +245,32 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
     if (it == m_records.end()) {
         return;
     }
-    if (it->second.decoding) {
-        m_decoder.cancel(it->second.decoding);
+    Record& record = it->second;
+    if (record.decoding) {
+        m_decoder.cancel(record.decoding);
     }
-    if (m_live) {
-        destroyGlObjects(it->second.gl);
-        m_cache.forgetTexture(it->second.gl.texture);
-        m_cache.forgetFramebuffer(it->second.gl.framebuffer);
+    if (m_live && !record.isTarget() && record.gl.texture) {
+        destroyKept(m_kept.keep(record.path,
+                                {record.gl, record.width, record.height, record.coverage, record.nearest}));
+    } else if (m_live) {
+        destroyGlObjects(record.gl);
+        m_cache.forgetTexture(record.gl.texture);
+        m_cache.forgetFramebuffer(record.gl.framebuffer);
     }
     m_records.erase(it);
     if (m_target == handle) {
         resolveTarget();
+    }
+}
+
+void Gles2Renderer::setKeptBytes(std::size_t bytes) {
+    destroyKept(m_kept.setBudget(bytes));
+}
+
+void Gles2Renderer::destroyKept(std::vector<KeptTextures::Entry> entries) {
+    for (const KeptTextures::Entry& entry : entries) {
+        destroyGlObjects(entry.gl);
+        m_cache.forgetTexture(entry.gl.texture);
     }
 }
 
@@ -435,6 +458,7 @@ void Gles2Renderer::contextLost() {
     for (auto& [handle, record] : m_records) {
         record.gl = {};
     }
+    (void)m_kept.clear(); // their names died with the context
     m_windowObjects = {};
     m_white = 0;
     m_program.forget();

@@ -2,6 +2,7 @@
 
 #include "engine/backends/gles2/gl_state_cache.hpp"
 #include "engine/backends/gles2/gl_texture_objects.hpp"
+#include "engine/backends/gles2/kept_textures.hpp"
 #include "engine/backends/gles2/quad_program.hpp"
 #include "engine/backends/gles2/quad_stream.hpp"
 #include "engine/backends/stb/decode_pool.hpp"
@@ -36,8 +37,16 @@ namespace snug {
 // reduce to "replace" is drawn without blending, and a run whose quads lie texel for texel on whole
 // pixels samples the nearest texel (DrawContext::shortcuts() turns both off). A picture's coverage is
 // measured when it is decoded.
+//
+// A released picture stays uploaded for a while (KeptTextures, kDefaultKeptBytes at most), so loading the
+// same file again, as a scene that comes back does after the texture cache's purge, costs no decode.
+// Pictures are read from their files once per context: a file changed meanwhile is seen after a
+// context loss, not before.
 class Gles2Renderer final : public Renderer {
 public:
+    // Enough for the pictures of the scene just left and of the one before it.
+    static constexpr std::size_t kDefaultKeptBytes = 64u << 20;
+
     // Builds the shader and buffers in the current context; check ok().
     Gles2Renderer() : Gles2Renderer(DecodePool::defaultWorkers()) {}
     // With `decodeWorkers` threads decoding pictures (0 decodes each on first draw).
@@ -54,6 +63,9 @@ public:
     // Without a window (headless), the window becomes an offscreen RGBA8 framebuffer of this size that
     // the renderer owns and rebuilds after a context loss. readPixels(0, ...) reads it.
     void useOffscreenWindow(int width, int height);
+    // How many bytes of released pictures stay uploaded; 0 deletes each at once.
+    void setKeptBytes(std::size_t bytes);
+    [[nodiscard]] std::size_t keptBytes() const { return m_kept.bytes(); }
     // Called by endFrame to show the frame, e.g. SDL_GL_SwapWindow; none headless.
     void setPresent(std::function<void()> present) { m_present = std::move(present); }
 
@@ -82,7 +94,8 @@ public:
     void contextRestored() override;
 
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
-    // Bytes of every texture and render target alive (RGBA8), for benchmarks that bound memory.
+    // Bytes of every texture and render target alive (RGBA8), kept pictures included, for benchmarks that
+    // bound memory.
     [[nodiscard]] std::uint64_t textureBytes() const;
 
 private:
@@ -108,6 +121,7 @@ private:
     void applyFixedState();
     void applyTarget();
     void resolveTarget();
+    void destroyKept(std::vector<KeptTextures::Entry> entries);
 
     bool m_live = true;
     bool m_ready = false;
@@ -121,6 +135,7 @@ private:
     std::vector<TextureHandle> m_awaitingFrame;
     TextureHandle m_nextHandle = 1;
     std::unordered_set<TextureHandle> m_reportedHandles;
+    KeptTextures m_kept{kDefaultKeptBytes};
 
     // The window: the default framebuffer, or an offscreen one.
     bool m_offscreenWindow = false;
