@@ -1,21 +1,15 @@
 #pragma once
 
 // Everything in which the dog's bath and the cat's bath differ. The scene reads its row for its whole
-// life; the rows point at process-wide state and scene factories, never at anything of a scene.
+// life; the rows point at process-wide state and name screens, never at anything of a scene.
 
 #include "engine/geometry.hpp"
-#include "game/dressup/dressup_scene.hpp"
 #include "game/dressup/wardrobe_slots.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/salon/hair_strands.hpp"
-#include "game/salon/haircut_scene.hpp"
 
 #include <array>
-#include <memory>
-
-namespace snug {
-class Scene;
-}
 
 // What both pets' baths share.
 inline constexpr snug::Vec2 kBathFarOff{10000, 10000}; // parked: neither seen nor hit
@@ -58,8 +52,8 @@ struct BathPet {
 
     Pet hairPet; // whose kept hair the bath resets and forgets
     WardrobeSlots wardrobe;
-    std::shared_ptr<snug::Scene> (*salonScene)();
-    std::shared_ptr<snug::Scene> (*dressupScene)();
+    Screen salonScreen;
+    Screen dressupScreen;
 };
 
 inline constexpr BathPet kDogBath{
@@ -92,8 +86,8 @@ inline constexpr BathPet kDogBath{
     .screenName = "Level3_Dog_Bath",
     .hairPet = Pet::Dog,
     .wardrobe = kDogWardrobe,
-    .salonScene = &Level3_Dog_HairCut::scene,
-    .dressupScene = &Level3_Dog_DressUp::scene,
+    .salonScreen = Screen::DogSalon,
+    .dressupScreen = Screen::DogDressUp,
 };
 
 inline constexpr BathPet kCatBath{
@@ -126,6 +120,6 @@ inline constexpr BathPet kCatBath{
     .screenName = "Level4_Cat_Both",
     .hairPet = Pet::Cat,
     .wardrobe = kCatWardrobe,
-    .salonScene = &Level4_Cat_HairCut::scene,
-    .dressupScene = &Level4_Cat_DressUp::scene,
+    .salonScreen = Screen::CatSalon,
+    .dressupScreen = Screen::CatDressUp,
 };

@@ -3,15 +3,12 @@
 #include "engine/actions.hpp"
 #include "engine/animate.hpp"
 #include "engine/director.hpp"
-#include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_pets.hpp"
-#include "game/frame/google_analytics.hpp"
 #include "game/frame/sound_switch.hpp"
-#include "game/screens/level_screen.hpp"
 
 #include <cstdio>
 #include <string>
@@ -68,21 +65,13 @@ bool BathScene::init() {
     clearTexture();
     Reset_All_Data();
 
-    auto analytics = GoogleAnalytics::create();
-    addChild(analytics);
-    analytics->call_google_analytics(pet.screenName);
-
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild(pet.screenName);
     return true;
 }
 
 void BathScene::addButtons() {
     auto item = [this](const char* picture, snug::Vec2 offset, void (BathScene::*action)()) {
-        auto made =
-            snug::MenuItemImage::create(picture, picture, [this, action](snug::Node*) { (this->*action)(); });
-        made->setPosition(offset);
-        return made;
+        return imageItem(picture, offset, [this, action](snug::Node*) { (this->*action)(); });
     };
     auto home = item("home_bath_ipad.png", {-455, 340}, &BathScene::HomeAction);
     auto sound = item("soundon_bath_ipad.png", {-340, 340}, &BathScene::SoundAction);
@@ -184,12 +173,12 @@ void BathScene::playButtonSound() {
 }
 
 // The press cue is cut at once: the next scene starts in silence but the cue's id is still kept.
-void BathScene::leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsKeptHair) {
+void BathScene::leaveFor(Screen next, bool clearsKeptHair) {
     auto& director = snug::Director::instance();
     playButtonSound();
     director.audio().stopAllEffects();
     director.purgeCachedTextures();
-    director.replaceScene(factory());
+    goTo(next);
     // Only now: the next scene's build has seen the flag as it was.
     if (clearsKeptHair) {
         keptHair(pet.hairPet).flag = 0;
@@ -197,15 +186,15 @@ void BathScene::leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsK
 }
 
 void BathScene::HomeAction() {
-    leaveFor(&LevelScreen::scene, false);
+    leaveFor(Screen::PetChoice, false);
 }
 
 void BathScene::SaloonAction() {
-    leaveFor(pet.salonScene, true);
+    leaveFor(pet.salonScreen, true);
 }
 
 void BathScene::DressupAction() {
-    leaveFor(pet.dressupScene, true);
+    leaveFor(pet.dressupScreen, true);
 }
 
 void BathScene::SoundAction() {
@@ -213,10 +202,7 @@ void BathScene::SoundAction() {
 }
 
 void BathScene::onBackKey() {
-    auto& director = snug::Director::instance();
-    director.audio().stopAllEffects();
-    director.replaceScene(LevelScreen::scene());
-    snug::log("Tested OK");
+    backTo(Screen::PetChoice);
 }
 
 // --- rest position -------------------------------------------------------------------------------

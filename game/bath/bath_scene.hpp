@@ -153,7 +153,7 @@ private:
     void addChildren();
     void addButtons();
     void startLoops();
-    void leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsKeptHair);
+    void leaveFor(Screen next, bool clearsKeptHair);
     void playButtonSound();
     void runMood(std::span<const char* const> frames, const char* sound, SoundHandle& soundId);
 

@@ -160,7 +160,6 @@ private:
     void buildPanel();
     void buildPet();
     void buildOutfit();
-    void replaceWith(std::shared_ptr<snug::Scene> next);
     void buildCamera();
 
     // item panel

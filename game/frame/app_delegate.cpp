@@ -5,7 +5,7 @@
 #include "engine/node.hpp"
 #include "engine/services/audio_player.hpp"
 #include "game/frame/game_thread_queue.hpp"
-#include "game/screens/splash_activity.hpp"
+#include "game/frame/navigation.hpp"
 
 namespace {
 
@@ -43,7 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     m_gameThreadHook->onEnter();
     m_gameThreadHook->schedule([](float) { drainGameThreadQueue(); }, 0, "game thread queue");
 
-    director.runWithScene(SplashActivity::scene());
+    director.runWithScene(sceneFor(Screen::Splash));
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/geometry.hpp"
 #include "engine/layer.hpp"
+#include "engine/menu.hpp"
+#include "game/frame/navigation.hpp"
 
 #include <memory>
 
@@ -16,6 +19,14 @@ public:
 protected:
     // The build's last step: runs ScaleMyView every frame for the life of the scene.
     void scheduleScaleMyView();
+    // The close of a scene's build: sends the screen hit for `screenName`, then applies the view squeeze
+    // and keeps following it.
+    void finishBuild(const char* screenName);
+    // The back key's way out: every effect stops, `screen` follows at the next frame.
+    void backTo(Screen screen);
+    // A menu item showing `picture` both released and pressed, at `offset` from the menu's origin.
+    static std::shared_ptr<snug::MenuItemImage> imageItem(const char* picture, snug::Vec2 offset,
+                                                          snug::MenuItem::Callback onPress);
     // One touch of the set, in GL (window) coordinates; (0, 0) for an empty set.
     static snug::Vec2 touchPointGL(const snug::TouchSet& touches);
 

@@ -10,7 +10,6 @@
 #include "game/frame/sound_switch.hpp"
 #include "game/salon/salon_layout.hpp"
 #include "game/salon/salon_pets.hpp"
-#include "game/screens/level_screen.hpp"
 
 Level3_Dog_HairCut::Level3_Dog_HairCut() : HairCutScene(kDogSalon) {}
 Level4_Cat_HairCut::Level4_Cat_HairCut() : HairCutScene(kCatSalon) {}
@@ -62,18 +61,13 @@ bool HairCutScene::init() {
     m_toolFlag[Comb] = 1;
 
     preloadEffects();
-    sendScreenHit();
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild(m_pet.screenHit);
     return true;
 }
 
 void HairCutScene::addMenu() {
     auto item = [this](const char* picture, snug::Vec2 at, void (HairCutScene::*action)(snug::Node*)) {
-        auto made = snug::MenuItemImage::create(picture, picture,
-                                                [this, action](snug::Node* s) { (this->*action)(s); });
-        made->setPosition(at);
-        return made;
+        return imageItem(picture, at, [this, action](snug::Node* s) { (this->*action)(s); });
     };
     auto home = item("play_home_ipad.png", kHomeItemAt, &HairCutScene::HomeAction);
     auto sound = item("play_sound_ipad.png", kSoundItemAt, &HairCutScene::SoundAction);
@@ -191,7 +185,7 @@ void HairCutScene::Reset_Hair() {
 // --- ways out --------------------------------------------------------------------------------------
 
 void HairCutScene::HomeAction(snug::Node*) {
-    snug::Director::instance().replaceScene(LevelScreen::scene());
+    goTo(Screen::PetChoice);
 }
 
 void HairCutScene::SoundAction(snug::Node*) {
@@ -201,19 +195,16 @@ void HairCutScene::SoundAction(snug::Node*) {
 void HairCutScene::BathtubAction(snug::Node*) {
     // Before the bath is built: a trip through the bath forgets the haircut.
     keptHair(m_pet.pet).flag = 0;
-    snug::Director::instance().replaceScene(m_pet.bathScene());
+    goTo(m_pet.bathScreen);
 }
 
 void HairCutScene::DressupAction(snug::Node*) {
     m_hair.save(m_style, m_colour);
-    snug::Director::instance().replaceScene(m_pet.dressupScene());
+    goTo(m_pet.dressupScreen);
 }
 
 void HairCutScene::onBackKey() {
-    auto& director = snug::Director::instance();
-    director.audio().stopAllEffects();
-    director.replaceScene(LevelScreen::scene());
-    snug::log("Tested OK");
+    backTo(Screen::PetChoice);
 }
 
 // --- effects ---------------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ namespace dressup_test {
 
 struct PetCase {
     const char* name;
-    SceneFactory scene;
+    std::shared_ptr<snug::Scene> (*scene)();
     const DressUpPet* pet;
 };
 
