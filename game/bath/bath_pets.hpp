@@ -12,7 +12,6 @@
 #include <array>
 
 // What both pets' baths share.
-inline constexpr snug::Vec2 kBathFarOff{10000, 10000}; // parked: neither seen nor hit
 inline constexpr const char* kBathPressCue = "BtnpressSound.mp3";
 inline constexpr const char* kBathShowerSound = "Shower.m4a";
 inline constexpr const char* kBathDryHair = "Cat_Dry_Hair_bath_ipad.png";

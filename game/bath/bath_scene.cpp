@@ -8,6 +8,7 @@
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_pets.hpp"
+#include "game/frame/layout.hpp"
 #include "game/frame/sound_switch.hpp"
 
 #include <cstdio>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr snug::Vec2 kBrushRest{100000, 100000};
 constexpr int kShowerFrames = 35;
 
 constexpr std::array<snug::Vec2, 7> kFoamPoints{
@@ -50,8 +50,8 @@ bool BathScene::init() {
     setTouchEnabled(true);
 
     winSize = snug::Director::instance().winSize();
-    spriteScaleX = winSize.width / 1024.0f;
-    spriteScaleY = winSize.height / 768.0f;
+    spriteScaleX = winSize.width / kDesignWidth;
+    spriteScaleY = winSize.height / kDesignHeight;
 
     addChildren();
 
@@ -109,14 +109,14 @@ void BathScene::addChildren() {
     };
     background = add(sprite("bg_bath_ipad.png", {512, 384}), 0);
     addButtons();
-    bottleSprite = add(sprite("shampoobotle_bath_ipad.png", kBathFarOff), 5);
+    bottleSprite = add(sprite("shampoobotle_bath_ipad.png", kParked), 5);
     dropSprite = add(sprite("shamppoodrop_bath_ipad.png", {50, 334}), 5);
     dropSprite->setScale(0);
-    handSprite = add(sprite("hand_bath_ipad.png", kBathFarOff), 10);
-    towelSprite = add(sprite("Hair_Cleaner_bath_ipad.png", kBathFarOff), 10);
+    handSprite = add(sprite("hand_bath_ipad.png", kParked), 10);
+    towelSprite = add(sprite("Hair_Cleaner_bath_ipad.png", kParked), 10);
     noseDropSprite = add(sprite("Noisdrop_bath_ipad.png", pet.noseDropRest), 10);
     noseDropSprite->setScale(0);
-    tissueSprite = add(sprite("tissue_move_bath_ipad.png", kBathFarOff), 10);
+    tissueSprite = add(sprite("tissue_move_bath_ipad.png", kParked), 10);
     valveSprite = add(sprite("valv_bath_ipad.png", {230, 481}), 5);
     valveSprite->setRotation(0);
     bubbleSprite1 = add(sprite("bubble_bath_ipad.png", {245, 250}), 5);
@@ -135,7 +135,7 @@ void BathScene::addChildren() {
     NormalAnimation();
     hairSprite = add(sprite(kBathDryHair, {592, 599}), 4);
     hairSprite->setScale(pet.hairScale);
-    brushSprite = add(sprite("Accesory_Color_Show.png", kBrushRest), -1);
+    brushSprite = add(sprite("Accesory_Color_Show.png", kFarAway), -1);
     brushSprite->setBlendFunc({snug::BlendFactor::Zero, snug::BlendFactor::OneMinusSrcAlpha});
     maskSprite3 = add(sprite(pet.maskPictures[2], pet.maskPoint), 2);
     maskSprite4 = add(sprite(pet.maskPictures[3], pet.maskPoint), 2);

@@ -5,12 +5,11 @@
 #include "engine/node.hpp"
 #include "engine/services/audio_player.hpp"
 #include "game/frame/game_thread_queue.hpp"
+#include "game/frame/layout.hpp"
 #include "game/frame/navigation.hpp"
 
 namespace {
 
-constexpr float kDesignWidth = 1024;
-constexpr float kDesignHeight = 768;
 constexpr double kFrameInterval = 1.0 / 60.0;
 
 // Never destroyed at exit: host threads may still be calling in while the process winds down.

@@ -3,6 +3,7 @@
 // What differs between the dog's salon and the cat's: one row each, read by the one salon design.
 
 #include "engine/geometry.hpp"
+#include "game/frame/layout.hpp"
 #include "game/frame/navigation.hpp"
 #include "game/salon/hair_strands.hpp"
 
@@ -33,11 +34,6 @@ struct SalonPet {
     Screen bathScreen;
     Screen dressupScreen;
 };
-
-// Far enough that nothing there is ever seen or touched.
-inline constexpr snug::Vec2 kFarAway{100000, 100000};
-// Where the hit-area sprites and the star sparkle wait while not in use.
-inline constexpr snug::Vec2 kParked{10000, 10000};
 
 inline constexpr SalonPet kDogSalon{
     .pet = Pet::Dog,

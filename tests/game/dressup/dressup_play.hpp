@@ -39,7 +39,6 @@ inline std::string caseName(const ::testing::TestParamInfo<PetCase>& info) {
 inline constexpr int kPanelItemCount = DressUpScene::kPanelItemCount;
 inline constexpr int kPanelSlotCount = DressUpScene::kPanelSlotCount;
 inline constexpr int kFirstClipArtTag = DressUpScene::kFirstClipArtTag;
-inline constexpr snug::Vec2 kParked = DressUpScene::kParked;
 using PanelItems = DressUpScene::PanelItems;
 
 // The five slots of the panel, top to bottom.
