@@ -8,7 +8,7 @@
 #include <memory>
 
 // The base of the nine scene layers: the host view squeeze, shared by all of them, and the small
-// helpers every scene's touch handlers use.
+// helpers every scene's build, menus, back key and touch handlers use.
 class SceneLayer : public snug::Layer {
 public:
     // At build: anchor at the top centre, vertical scale ScalePixels / 100 (sign kept), no animation due.
