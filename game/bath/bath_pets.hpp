@@ -1,23 +1,16 @@
 #pragma once
 
 // Everything in which the dog's bath and the cat's bath differ. The scene reads its row for its whole
-// life; the rows point at process-wide state and scene factories, never at anything of a scene.
+// life; the rows name screens, never anything of a scene.
 
 #include "engine/geometry.hpp"
-#include "game/dressup/dressup_scene.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/salon/hair_strands.hpp"
-#include "game/salon/haircut_scene.hpp"
 
 #include <array>
-#include <memory>
-
-namespace snug {
-class Scene;
-}
 
 // What both pets' baths share.
-inline constexpr snug::Vec2 kBathFarOff{10000, 10000}; // parked: neither seen nor hit
 inline constexpr const char* kBathPressCue = "BtnpressSound.mp3";
 inline constexpr const char* kBathShowerSound = "Shower.m4a";
 inline constexpr const char* kBathDryHair = "Cat_Dry_Hair_bath_ipad.png";
@@ -56,8 +49,8 @@ struct BathPet {
     const char* screenName;
 
     Pet hairPet; // whose kept hair the bath resets and forgets
-    std::shared_ptr<snug::Scene> (*salonScene)();
-    std::shared_ptr<snug::Scene> (*dressupScene)();
+    Screen salonScreen;
+    Screen dressupScreen;
 };
 
 inline constexpr BathPet kDogBath{
@@ -89,8 +82,8 @@ inline constexpr BathPet kDogBath{
     .logsEnded = false,
     .screenName = "Level3_Dog_Bath",
     .hairPet = Pet::Dog,
-    .salonScene = &Level3_Dog_HairCut::scene,
-    .dressupScene = &Level3_Dog_DressUp::scene,
+    .salonScreen = Screen::DogSalon,
+    .dressupScreen = Screen::DogDressUp,
 };
 
 inline constexpr BathPet kCatBath{
@@ -122,6 +115,6 @@ inline constexpr BathPet kCatBath{
     .logsEnded = true,
     .screenName = "Level4_Cat_Both",
     .hairPet = Pet::Cat,
-    .salonScene = &Level4_Cat_HairCut::scene,
-    .dressupScene = &Level4_Cat_DressUp::scene,
+    .salonScreen = Screen::CatSalon,
+    .dressupScreen = Screen::CatDressUp,
 };

@@ -3,15 +3,13 @@
 #include "engine/actions.hpp"
 #include "engine/animate.hpp"
 #include "engine/director.hpp"
-#include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_pets.hpp"
-#include "game/frame/google_analytics.hpp"
+#include "game/frame/layout.hpp"
 #include "game/frame/sound_switch.hpp"
-#include "game/screens/level_screen.hpp"
 
 #include <cstdio>
 #include <string>
@@ -19,7 +17,6 @@
 
 namespace {
 
-constexpr snug::Vec2 kBrushRest{100000, 100000};
 constexpr int kShowerFrames = 35;
 
 constexpr std::array<snug::Vec2, 7> kFoamPoints{
@@ -53,8 +50,8 @@ bool BathScene::init() {
     setTouchEnabled(true);
 
     winSize = snug::Director::instance().winSize();
-    spriteScaleX = winSize.width / 1024.0f;
-    spriteScaleY = winSize.height / 768.0f;
+    spriteScaleX = winSize.width / kDesignWidth;
+    spriteScaleY = winSize.height / kDesignHeight;
 
     addChildren();
 
@@ -68,21 +65,13 @@ bool BathScene::init() {
     clearTexture();
     Reset_All_Data();
 
-    auto analytics = GoogleAnalytics::create();
-    addChild(analytics);
-    analytics->call_google_analytics(pet.screenName);
-
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild(pet.screenName);
     return true;
 }
 
 void BathScene::addButtons() {
     auto item = [this](const char* picture, snug::Vec2 offset, void (BathScene::*action)()) {
-        auto made =
-            snug::MenuItemImage::create(picture, picture, [this, action](snug::Node*) { (this->*action)(); });
-        made->setPosition(offset);
-        return made;
+        return imageItem(picture, offset, [this, action](snug::Node*) { (this->*action)(); });
     };
     auto home = item("home_bath_ipad.png", {-455, 340}, &BathScene::HomeAction);
     auto sound = item("soundon_bath_ipad.png", {-340, 340}, &BathScene::SoundAction);
@@ -120,14 +109,14 @@ void BathScene::addChildren() {
     };
     background = add(sprite("bg_bath_ipad.png", {512, 384}), 0);
     addButtons();
-    bottleSprite = add(sprite("shampoobotle_bath_ipad.png", kBathFarOff), 5);
+    bottleSprite = add(sprite("shampoobotle_bath_ipad.png", kParked), 5);
     dropSprite = add(sprite("shamppoodrop_bath_ipad.png", {50, 334}), 5);
     dropSprite->setScale(0);
-    handSprite = add(sprite("hand_bath_ipad.png", kBathFarOff), 10);
-    towelSprite = add(sprite("Hair_Cleaner_bath_ipad.png", kBathFarOff), 10);
+    handSprite = add(sprite("hand_bath_ipad.png", kParked), 10);
+    towelSprite = add(sprite("Hair_Cleaner_bath_ipad.png", kParked), 10);
     noseDropSprite = add(sprite("Noisdrop_bath_ipad.png", pet.noseDropRest), 10);
     noseDropSprite->setScale(0);
-    tissueSprite = add(sprite("tissue_move_bath_ipad.png", kBathFarOff), 10);
+    tissueSprite = add(sprite("tissue_move_bath_ipad.png", kParked), 10);
     valveSprite = add(sprite("valv_bath_ipad.png", {230, 481}), 5);
     valveSprite->setRotation(0);
     bubbleSprite1 = add(sprite("bubble_bath_ipad.png", {245, 250}), 5);
@@ -146,7 +135,7 @@ void BathScene::addChildren() {
     NormalAnimation();
     hairSprite = add(sprite(kBathDryHair, {592, 599}), 4);
     hairSprite->setScale(pet.hairScale);
-    brushSprite = add(sprite("Accesory_Color_Show.png", kBrushRest), -1);
+    brushSprite = add(sprite("Accesory_Color_Show.png", kFarAway), -1);
     brushSprite->setBlendFunc({snug::BlendFactor::Zero, snug::BlendFactor::OneMinusSrcAlpha});
     maskSprite3 = add(sprite(pet.maskPictures[2], pet.maskPoint), 2);
     maskSprite4 = add(sprite(pet.maskPictures[3], pet.maskPoint), 2);
@@ -184,12 +173,12 @@ void BathScene::playButtonSound() {
 }
 
 // The press cue is cut at once: the next scene starts in silence but the cue's id is still kept.
-void BathScene::leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsKeptHair) {
+void BathScene::leaveFor(Screen next, bool clearsKeptHair) {
     auto& director = snug::Director::instance();
     playButtonSound();
     director.audio().stopAllEffects();
     director.purgeCachedTextures();
-    director.replaceScene(factory());
+    goTo(next);
     // Only now: the next scene's build has seen the flag as it was.
     if (clearsKeptHair) {
         petState(pet.hairPet).hair.flag = 0;
@@ -197,15 +186,15 @@ void BathScene::leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsK
 }
 
 void BathScene::HomeAction() {
-    leaveFor(&LevelScreen::scene, false);
+    leaveFor(Screen::PetChoice, false);
 }
 
 void BathScene::SaloonAction() {
-    leaveFor(pet.salonScene, true);
+    leaveFor(pet.salonScreen, true);
 }
 
 void BathScene::DressupAction() {
-    leaveFor(pet.dressupScene, true);
+    leaveFor(pet.dressupScreen, true);
 }
 
 void BathScene::SoundAction() {
@@ -213,10 +202,7 @@ void BathScene::SoundAction() {
 }
 
 void BathScene::onBackKey() {
-    auto& director = snug::Director::instance();
-    director.audio().stopAllEffects();
-    director.replaceScene(LevelScreen::scene());
-    snug::log("Tested OK");
+    backTo(Screen::PetChoice);
 }
 
 // --- rest position -------------------------------------------------------------------------------

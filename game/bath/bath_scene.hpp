@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/geometry.hpp"
+#include "game/frame/layout.hpp"
 #include "game/frame/scene_layer.hpp"
 
 #include <array>
@@ -136,11 +137,11 @@ public:
     snug::RenderTexture* washLayer = nullptr;
     snug::Vec2 strokeFrom;
     snug::Vec2 strokeTo;
-    SoundHandle normalSoundId{1000};
-    SoundHandle happySoundId{1001};
-    SoundHandle sadSoundId{1002};
-    SoundHandle blowSoundId{1003};
-    SoundHandle buttonSoundId{1004};
+    SoundHandle normalSoundId{kFirstPlaceholderEffectId};
+    SoundHandle happySoundId{kFirstPlaceholderEffectId + 1};
+    SoundHandle sadSoundId{kFirstPlaceholderEffectId + 2};
+    SoundHandle blowSoundId{kFirstPlaceholderEffectId + 3};
+    SoundHandle buttonSoundId{kFirstPlaceholderEffectId + 4};
 
     // The pet this scene is for.
     const BathPet& pet;
@@ -153,7 +154,7 @@ private:
     void addChildren();
     void addButtons();
     void startLoops();
-    void leaveFor(std::shared_ptr<snug::Scene> (*factory)(), bool clearsKeptHair);
+    void leaveFor(Screen next, bool clearsKeptHair);
     void playButtonSound();
     void runMood(std::span<const char* const> frames, const char* sound, SoundHandle& soundId);
 

@@ -254,7 +254,7 @@ void BathScene::rubTowel() {
         hairSprite->setTexture(kBathDryHair);
         towelRubCount = 0;
         towelOn = 0;
-        towelSprite->setPosition(kBathFarOff);
+        towelSprite->setPosition(kParked);
         clearTexture();
         if (happyPending) {
             happyPending = false;
@@ -297,7 +297,7 @@ void BathScene::squeezeBottle() {
         snug::RotateTo::create(0.3, 0),
     };
     if (squeezeCount == 3) {
-        tilt.push_back(snug::MoveTo::create(3, kBathFarOff));
+        tilt.push_back(snug::MoveTo::create(3, kParked));
         shampooState = 0;
         handRubOn = 1;
         squeezeCount = 1;

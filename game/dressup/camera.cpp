@@ -29,9 +29,7 @@ constexpr double kFlashFall = 0.25;
 } // namespace
 
 void DressUpScene::buildCamera() {
-    auto item =
-        snug::MenuItemImage::create(kCameraPicture, kCameraPicture, [this](snug::Node*) { PhotoAction(); });
-    item->setPosition(kCameraOffset);
+    auto item = imageItem(kCameraPicture, kCameraOffset, [this](snug::Node*) { PhotoAction(); });
     cameraItem = item.get();
     auto menu = snug::Menu::create({item});
     cameraMenu = menu.get();

@@ -2,16 +2,10 @@
 
 #include "engine/geometry.hpp"
 #include "game/dressup/picture_family.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/salon/hair_strands.hpp"
 
-namespace snug {
-class Scene;
-}
-
 #include <array>
-#include <memory>
-
-using SceneFactory = std::shared_ptr<snug::Scene> (*)();
 
 // Everything in which the dog's and the cat's dress-up scenes differ. One constant per pet
 // (dressup_pets.hpp), alive for the whole process; the scene keeps a reference to it.
@@ -37,8 +31,8 @@ struct DressUpPet {
     bool everyHatTouchShowsControls;
 
     const char* screenName;
-    SceneFactory salonScene;
-    SceneFactory bathScene;
+    Screen salonScreen;
+    Screen bathScreen;
 
     // Panel items: hats and sunglasses 0..19, dresses and backgrounds 1..20.
     PictureFamily hatPanel;

@@ -2,10 +2,9 @@
 
 // The dog's and the cat's rows of the dress-up design.
 
-#include "game/bath/bath_scene.hpp"
 #include "game/dressup/dressup_pet.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/salon/haircut_scene.hpp"
+#include "game/frame/navigation.hpp"
 
 inline constexpr DressUpPet kDogDressUp{
     .backgroundAtBuild = "dressup_bg_ipad.png",
@@ -23,8 +22,8 @@ inline constexpr DressUpPet kDogDressUp{
     .hatButtonShowsControls = true,
     .everyHatTouchShowsControls = true,
     .screenName = "Level3_Dog_Dressup",
-    .salonScene = &Level3_Dog_HairCut::scene,
-    .bathScene = &Level3_Dog_Bath::scene,
+    .salonScreen = Screen::DogSalon,
+    .bathScreen = Screen::DogBath,
     .hatPanel = {"dog_hairband", "_pannel_ipad.png", 0, 19},
     .sunglassPanel = {"dog_sunglass_pannel_ipad", ".png", 0, 19},
     .dressPanel = {"dog_dress_pannel_ipad", ".png", 1, 20},
@@ -59,8 +58,8 @@ inline constexpr DressUpPet kCatDressUp{
     .hatButtonShowsControls = false,
     .everyHatTouchShowsControls = false,
     .screenName = "Level4_Cat_Dressup",
-    .salonScene = &Level4_Cat_HairCut::scene,
-    .bathScene = &Level4_Cat_Bath::scene,
+    .salonScreen = Screen::CatSalon,
+    .bathScreen = Screen::CatBath,
     .hatPanel = {"hairband", "_pannel_ipad.png", 0, 19},
     .sunglassPanel = {"sunglass", "_pannel_ipad.png", 0, 19},
     .dressPanel = {"dress_pannel_ipad", ".png", 1, 20},

@@ -8,24 +8,10 @@
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
 #include "game/dressup/dressup_pets.hpp"
-#include "game/frame/google_analytics.hpp"
 #include "game/frame/sound_switch.hpp"
-#include "game/screens/level_screen.hpp"
-
-#include <functional>
 
 namespace {
-
 constexpr const char* kButtonSound = "DressUpBtn.mp3";
-
-// Every image menu item of the corner shows the same picture pressed and released.
-std::shared_ptr<snug::MenuItemImage> imageItem(const char* picture, snug::Vec2 offset,
-                                               std::function<void()> fn) {
-    auto item = snug::MenuItemImage::create(picture, picture, [fn = std::move(fn)](snug::Node*) { fn(); });
-    item->setPosition(offset);
-    return item;
-}
-
 } // namespace
 
 Level3_Dog_DressUp::Level3_Dog_DressUp() : DressUpScene(kDogDressUp) {}
@@ -73,21 +59,17 @@ bool DressUpScene::init() {
 
     snug::Director::instance().audio().preloadEffect(kButtonSound);
 
-    auto analytics = GoogleAnalytics::create();
-    addChild(analytics);
-    analytics->call_google_analytics(m_pet.screenName);
     buildCamera();
-
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild(m_pet.screenName);
     return true;
 }
 
 void DressUpScene::buildTopMenu() {
-    auto home = imageItem("dressup_home_ipad.png", {-450, 330}, [this] { HomeAction(); });
-    auto sound = imageItem("dressup_sound_ipad.png", m_pet.soundItemOffset, [this] { SoundAction(); });
-    auto salon = imageItem("dressup_haircut_ipad.png", {450, 350}, [this] { SaloonAction(); });
-    auto bath = imageItem("dressup_bathroom_ipad.png", {320, 350}, [this] { BathtubAction(); });
+    auto home = imageItem("dressup_home_ipad.png", {-450, 330}, [this](snug::Node*) { HomeAction(); });
+    auto sound =
+        imageItem("dressup_sound_ipad.png", m_pet.soundItemOffset, [this](snug::Node*) { SoundAction(); });
+    auto salon = imageItem("dressup_haircut_ipad.png", {450, 350}, [this](snug::Node*) { SaloonAction(); });
+    auto bath = imageItem("dressup_bathroom_ipad.png", {320, 350}, [this](snug::Node*) { BathtubAction(); });
     homeItem = home.get();
     soundItem = sound.get();
     salonItem = salon.get();
@@ -108,12 +90,13 @@ void DressUpScene::buildCategories() {
 
     using C = DressUpCategory;
     auto bg = imageItem("dressup_backgrounds_ipad.png", categoryButtonOffset(C::Background),
-                        [this] { BackgroundAction(); });
-    auto dress =
-        imageItem("dressup_dress_ipad.png", categoryButtonOffset(C::Dress), [this] { DressAction(); });
-    auto hat = imageItem("dressup_hat_ipad.png", categoryButtonOffset(C::Hat), [this] { HatAction(); });
+                        [this](snug::Node*) { BackgroundAction(); });
+    auto dress = imageItem("dressup_dress_ipad.png", categoryButtonOffset(C::Dress),
+                           [this](snug::Node*) { DressAction(); });
+    auto hat =
+        imageItem("dressup_hat_ipad.png", categoryButtonOffset(C::Hat), [this](snug::Node*) { HatAction(); });
     auto sunglass = imageItem("dressup_sunglass_ipad.png", categoryButtonOffset(C::Sunglass),
-                              [this] { SunglassAction(); });
+                              [this](snug::Node*) { SunglassAction(); });
     backgroundItem = bg.get();
     dressItem = dress.get();
     hatItem = hat.get();
@@ -200,15 +183,8 @@ void DressUpScene::NormalAnimation() {
 
 // --- navigation -----------------------------------------------------------------------------------------
 
-void DressUpScene::replaceWith(std::shared_ptr<snug::Scene> next) {
-    // A scene whose build failed is no scene: stay here rather than cancel nothing into a blank screen.
-    if (next) {
-        snug::Director::instance().replaceScene(std::move(next));
-    }
-}
-
 void DressUpScene::HomeAction() {
-    replaceWith(LevelScreen::scene());
+    goTo(Screen::PetChoice);
 }
 
 void DressUpScene::SoundAction() {
@@ -217,18 +193,16 @@ void DressUpScene::SoundAction() {
 
 // The kept-hair flag stays as it is, so the salon shows the kept hair again.
 void DressUpScene::SaloonAction() {
-    replaceWith(m_pet.salonScene());
+    goTo(m_pet.salonScreen);
 }
 
 void DressUpScene::BathtubAction() {
     petState(m_pet.hairPet).hair.flag = 0;
-    replaceWith(m_pet.bathScene());
+    goTo(m_pet.bathScreen);
 }
 
 void DressUpScene::onBackKey() {
-    snug::Director::instance().audio().stopAllEffects();
-    replaceWith(LevelScreen::scene());
-    snug::log("Tested OK");
+    backTo(Screen::PetChoice);
 }
 
 // --- touches --------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/geometry.hpp"
 #include "game/dressup/dressup_pet.hpp"
+#include "game/frame/layout.hpp"
 #include "game/frame/scene_layer.hpp"
 
 #include <array>
@@ -29,8 +30,6 @@ public:
     static constexpr int kPanelPageCount = 4;
     // Clip-art k of a scene carries the tag 1000 + k; tags are never reused.
     static constexpr int kFirstClipArtTag = 1000;
-    // Where the scene hides a node: far off screen, so it is neither drawn nor hit.
-    static constexpr snug::Vec2 kParked{10000, 10000};
     using PanelItems = std::array<snug::Sprite*, kPanelItemCount>;
 
     // `pet` outlives the scene (one of the two constant rows).
@@ -160,7 +159,6 @@ private:
     void buildPanel();
     void buildPet();
     void buildOutfit();
-    void replaceWith(std::shared_ptr<snug::Scene> next);
     void buildCamera();
 
     // item panel

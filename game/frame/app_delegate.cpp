@@ -5,12 +5,11 @@
 #include "engine/node.hpp"
 #include "engine/services/audio_player.hpp"
 #include "game/frame/game_thread_queue.hpp"
-#include "game/screens/splash_activity.hpp"
+#include "game/frame/layout.hpp"
+#include "game/frame/navigation.hpp"
 
 namespace {
 
-constexpr float kDesignWidth = 1024;
-constexpr float kDesignHeight = 768;
 constexpr double kFrameInterval = 1.0 / 60.0;
 
 // Never destroyed at exit: host threads may still be calling in while the process winds down.
@@ -43,7 +42,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     m_gameThreadHook->onEnter();
     m_gameThreadHook->schedule([](float) { drainGameThreadQueue(); }, 0, "game thread queue");
 
-    director.runWithScene(SplashActivity::scene());
+    director.runWithScene(sceneFor(Screen::Splash));
     return true;
 }
 

@@ -2,9 +2,13 @@
 
 #include "engine/actions.hpp"
 #include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "engine/services/audio_player.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/google_analytics.hpp"
 
 #include <cmath>
+#include <utility>
 
 void SceneLayer::ScaleMyView_Init() {
     setAnchorPoint({0.5f, 1.0f});
@@ -29,6 +33,27 @@ void SceneLayer::ScaleMyView() {
 
 void SceneLayer::scheduleScaleMyView() {
     schedule([this](float) { ScaleMyView(); }, 0, "ScaleMyView");
+}
+
+void SceneLayer::finishBuild(const char* screenName) {
+    auto analytics = GoogleAnalytics::create();
+    addChild(analytics);
+    analytics->call_google_analytics(screenName);
+    ScaleMyView_Init();
+    scheduleScaleMyView();
+}
+
+void SceneLayer::backTo(Screen screen) {
+    snug::Director::instance().audio().stopAllEffects();
+    goTo(screen);
+    snug::log("Tested OK");
+}
+
+std::shared_ptr<snug::MenuItemImage> SceneLayer::imageItem(const char* picture, snug::Vec2 offset,
+                                                           snug::MenuItem::Callback onPress) {
+    auto item = snug::MenuItemImage::create(picture, picture, std::move(onPress));
+    item->setPosition(offset);
+    return item;
 }
 
 snug::Vec2 SceneLayer::touchPointGL(const snug::TouchSet& touches) {

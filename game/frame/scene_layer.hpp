@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/geometry.hpp"
 #include "engine/layer.hpp"
+#include "engine/menu.hpp"
+#include "game/frame/navigation.hpp"
 
 #include <memory>
 
 // The base of the nine scene layers: the host view squeeze, shared by all of them, and the small
-// helpers every scene's touch handlers use.
+// helpers every scene's build, menus, back key and touch handlers use.
 class SceneLayer : public snug::Layer {
 public:
     // At build: anchor at the top centre, vertical scale ScalePixels / 100 (sign kept), no animation due.
@@ -16,6 +19,14 @@ public:
 protected:
     // The build's last step: runs ScaleMyView every frame for the life of the scene.
     void scheduleScaleMyView();
+    // The close of a scene's build: sends the screen hit for `screenName`, then applies the view squeeze
+    // and keeps following it.
+    void finishBuild(const char* screenName);
+    // The back key's way out: every effect stops, `screen` follows at the next frame.
+    void backTo(Screen screen);
+    // A menu item showing `picture` both released and pressed, at `offset` from the menu's origin.
+    static std::shared_ptr<snug::MenuItemImage> imageItem(const char* picture, snug::Vec2 offset,
+                                                          snug::MenuItem::Callback onPress);
     // One touch of the set, in GL (window) coordinates; (0, 0) for an empty set.
     static snug::Vec2 touchPointGL(const snug::TouchSet& touches);
 

@@ -5,11 +5,9 @@
 #include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/google_analytics.hpp"
 #include "game/frame/sound_switch.hpp"
 #include "game/salon/salon_layout.hpp"
 #include "game/salon/salon_pets.hpp"
-#include "game/screens/level_screen.hpp"
 
 Level3_Dog_HairCut::Level3_Dog_HairCut() : HairCutScene(kDogSalon) {}
 Level4_Cat_HairCut::Level4_Cat_HairCut() : HairCutScene(kCatSalon) {}
@@ -29,7 +27,7 @@ bool HairCutScene::init() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     const snug::Size winSize = snug::Director::instance().winSize();
-    m_salon.spriteScale = {winSize.width / 1024.0f, winSize.height / 768.0f};
+    m_salon.spriteScale = {winSize.width / kDesignWidth, winSize.height / kDesignHeight};
 
     auto background = snug::Sprite::create("play_bg_ipad.png");
     background->setPosition(512, 384);
@@ -57,18 +55,13 @@ bool HairCutScene::init() {
     m_selectedTool = Comb;
 
     preloadEffects();
-    sendScreenHit();
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild(m_pet.screenHit);
     return true;
 }
 
 void HairCutScene::addMenu() {
     auto item = [this](const char* picture, snug::Vec2 at, void (HairCutScene::*action)(snug::Node*)) {
-        auto made = snug::MenuItemImage::create(picture, picture,
-                                                [this, action](snug::Node* s) { (this->*action)(s); });
-        made->setPosition(at);
-        return made;
+        return imageItem(picture, at, [this, action](snug::Node* s) { (this->*action)(s); });
     };
     auto home = item("play_home_ipad.png", kHomeItemAt, &HairCutScene::HomeAction);
     auto sound = item("play_sound_ipad.png", kSoundItemAt, &HairCutScene::SoundAction);
@@ -151,12 +144,6 @@ void HairCutScene::preloadEffects() {
     }
 }
 
-void HairCutScene::sendScreenHit() {
-    auto analytics = GoogleAnalytics::create();
-    addChild(analytics);
-    analytics->call_google_analytics(m_pet.screenHit);
-}
-
 // --- hair ------------------------------------------------------------------------------------------
 
 void HairCutScene::setCharacterShortHair() {
@@ -185,7 +172,7 @@ void HairCutScene::Reset_Hair() {
 // --- ways out --------------------------------------------------------------------------------------
 
 void HairCutScene::HomeAction(snug::Node*) {
-    snug::Director::instance().replaceScene(LevelScreen::scene());
+    goTo(Screen::PetChoice);
 }
 
 void HairCutScene::SoundAction(snug::Node*) {
@@ -195,17 +182,14 @@ void HairCutScene::SoundAction(snug::Node*) {
 void HairCutScene::BathtubAction(snug::Node*) {
     // Before the bath is built: a trip through the bath forgets the haircut.
     petState(m_pet.pet).hair.flag = 0;
-    snug::Director::instance().replaceScene(m_pet.bathScene());
+    goTo(m_pet.bathScreen);
 }
 
 void HairCutScene::DressupAction(snug::Node*) {
     m_hair.save(m_style, m_colour);
-    snug::Director::instance().replaceScene(m_pet.dressupScene());
+    goTo(m_pet.dressupScreen);
 }
 
 void HairCutScene::onBackKey() {
-    auto& director = snug::Director::instance();
-    director.audio().stopAllEffects();
-    director.replaceScene(LevelScreen::scene());
-    snug::log("Tested OK");
+    backTo(Screen::PetChoice);
 }

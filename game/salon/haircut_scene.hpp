@@ -96,7 +96,6 @@ private:
     void addHitAreas();
     void addTools();
     void preloadEffects();
-    void sendScreenHit();
 
     // --- touches (salon_touch.cpp) ------------------------------------------------------------------
     // What every lift and cancel does before the tool's own end: hides the star, silences the salon

@@ -2,11 +2,12 @@
 
 #include "engine/director.hpp"
 #include "engine/services/audio_player.hpp"
+#include "game/frame/layout.hpp"
 
 // A slot not played yet holds a placeholder id of its own, which a lift stops like any other.
 SalonEffects::SalonEffects() {
     for (std::size_t slot = 0; slot < m_ids.size(); ++slot) {
-        m_ids[slot] = 1000 + static_cast<unsigned>(slot);
+        m_ids[slot] = kFirstPlaceholderEffectId + static_cast<unsigned>(slot);
     }
 }
 

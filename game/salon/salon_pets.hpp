@@ -3,15 +3,9 @@
 // What differs between the dog's salon and the cat's: one row each, read by the one salon design.
 
 #include "engine/geometry.hpp"
-#include "game/bath/bath_scene.hpp"
-#include "game/dressup/dressup_scene.hpp"
+#include "game/frame/layout.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/salon/hair_strands.hpp"
-
-#include <memory>
-
-namespace snug {
-class Scene;
-}
 
 // A face reaction: its sound, its two frames and the delay per frame.
 struct SalonReaction {
@@ -37,14 +31,9 @@ struct SalonPet {
     bool logsTouchDown;
     bool logsRollerFlagOnMove;
     const char* faceAfterOil; // nullptr: the oil leaves the face's picture alone
-    std::shared_ptr<snug::Scene> (*bathScene)();
-    std::shared_ptr<snug::Scene> (*dressupScene)();
+    Screen bathScreen;
+    Screen dressupScreen;
 };
-
-// Far enough that nothing there is ever seen or touched.
-inline constexpr snug::Vec2 kFarAway{100000, 100000};
-// Where the hit-area sprites and the star sparkle wait while not in use.
-inline constexpr snug::Vec2 kParked{10000, 10000};
 
 inline constexpr SalonPet kDogSalon{
     .pet = Pet::Dog,
@@ -66,8 +55,8 @@ inline constexpr SalonPet kDogSalon{
     .logsTouchDown = true,
     .logsRollerFlagOnMove = false,
     .faceAfterOil = nullptr,
-    .bathScene = &Level3_Dog_Bath::scene,
-    .dressupScene = &Level3_Dog_DressUp::scene,
+    .bathScreen = Screen::DogBath,
+    .dressupScreen = Screen::DogDressUp,
 };
 
 inline constexpr SalonPet kCatSalon{
@@ -89,6 +78,6 @@ inline constexpr SalonPet kCatSalon{
     .logsTouchDown = false,
     .logsRollerFlagOnMove = true,
     .faceAfterOil = "cat_face_ipad.png",
-    .bathScene = &Level4_Cat_Bath::scene,
-    .dressupScene = &Level4_Cat_DressUp::scene,
+    .bathScreen = Screen::CatBath,
+    .dressupScreen = Screen::CatDressUp,
 };

@@ -9,9 +9,7 @@
 #include "engine/services/store.hpp"
 #include "engine/sprite.hpp"
 #include "game/frame/demo_class.hpp"
-#include "game/frame/google_analytics.hpp"
 #include "game/frame/sound_switch.hpp"
-#include "game/screens/level_screen.hpp"
 
 namespace {
 constexpr float kBackgroundFrameSeconds = 2.0f;
@@ -64,15 +62,11 @@ bool HelloWorld::init() {
     dogSprite = dog.get();
     addChild(dog);
 
-    auto more = snug::MenuItemImage::create("more_ipad.png", "more_ipad.png",
-                                            [this](snug::Node* sender) { MoreAction(sender); });
-    more->setPosition(kMoreOffset);
-    auto sound = snug::MenuItemImage::create(kMenuSoundButton.onPicture, kMenuSoundButton.onPicture,
-                                             [this](snug::Node* sender) { SoundAction(sender); });
-    sound->setPosition(kSoundOffset);
-    auto start = snug::MenuItemImage::create("start_ipad.png", "start_ipad.png",
-                                             [this](snug::Node* sender) { StartAction(sender); });
-    start->setPosition(kStartOffset);
+    auto more = imageItem("more_ipad.png", kMoreOffset, [this](snug::Node* sender) { MoreAction(sender); });
+    auto sound = imageItem(kMenuSoundButton.onPicture, kSoundOffset,
+                           [this](snug::Node* sender) { SoundAction(sender); });
+    auto start =
+        imageItem("start_ipad.png", kStartOffset, [this](snug::Node* sender) { StartAction(sender); });
     moreItem = more.get();
     soundItem = sound.get();
     startItem = start.get();
@@ -82,12 +76,7 @@ bool HelloWorld::init() {
 
     applySoundSwitchAtBuild(*soundItem, kMenuSoundButton);
 
-    auto analytics = GoogleAnalytics::create();
-    addChild(analytics);
-    analytics->call_google_analytics("Helloworld");
-
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild("Helloworld");
     return true;
 }
 
@@ -95,7 +84,7 @@ void HelloWorld::StartAction(snug::Node*) {
     setMainScreen(false);
     demoClass::VelPromotion_ShowHomeScreenPopup(false);
     snug::log("SD Mainscreen false called");
-    snug::Director::instance().replaceScene(LevelScreen::scene());
+    goTo(Screen::PetChoice);
 }
 
 void HelloWorld::SoundAction(snug::Node*) {

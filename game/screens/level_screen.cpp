@@ -3,14 +3,10 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
-#include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
-#include "game/bath/bath_scene.hpp"
 #include "game/frame/demo_class.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/google_analytics.hpp"
 #include "game/frame/sound_switch.hpp"
-#include "game/screens/hello_world.hpp"
 
 namespace {
 constexpr float kPetSwapSeconds = 1.0f;
@@ -18,10 +14,10 @@ constexpr snug::Vec2 kHomeOffset{140.0f, 280.0f};
 constexpr snug::Vec2 kSoundOffset{380.0f, 250.0f};
 
 // The bath is built only after the host was told, so the host hides its button before the bath's own calls.
-void goToBath(std::shared_ptr<snug::Scene> (*bathScene)()) {
+void goToBath(Screen bath) {
     demoClass::VelPromotion_HideMoreButton();
     snug::log("SD Hide More called");
-    snug::Director::instance().replaceScene(bathScene());
+    goTo(bath);
 }
 } // namespace
 
@@ -44,12 +40,9 @@ bool LevelScreen::init() {
     bgSprite = bg.get();
     addChild(bg);
 
-    auto home = snug::MenuItemImage::create("home_ipad.png", "home_ipad.png",
-                                            [this](snug::Node* sender) { HomeAction(sender); });
-    home->setPosition(kHomeOffset);
-    auto sound = snug::MenuItemImage::create(kMenuSoundButton.onPicture, kMenuSoundButton.onPicture,
-                                             [this](snug::Node* sender) { SoundAction(sender); });
-    sound->setPosition(kSoundOffset);
+    auto home = imageItem("home_ipad.png", kHomeOffset, [this](snug::Node* sender) { HomeAction(sender); });
+    auto sound = imageItem(kMenuSoundButton.onPicture, kSoundOffset,
+                           [this](snug::Node* sender) { SoundAction(sender); });
     homeItem = home.get();
     soundItem = sound.get();
     auto menu = snug::Menu::create({home, sound});
@@ -75,12 +68,7 @@ bool LevelScreen::init() {
     AnimationStart();
     schedule([this](float) { AnimationStart(); }, kPetSwapSeconds, "AnimationStart");
 
-    auto analytics = GoogleAnalytics::create();
-    addChild(analytics);
-    analytics->call_google_analytics("Level_Screen");
-
-    ScaleMyView_Init();
-    scheduleScaleMyView();
+    finishBuild("Level_Screen");
     return true;
 }
 
@@ -98,7 +86,7 @@ void LevelScreen::AnimationStart() {
 }
 
 void LevelScreen::HomeAction(snug::Node*) {
-    snug::Director::instance().replaceScene(HelloWorld::scene());
+    goTo(Screen::Home);
 }
 
 void LevelScreen::SoundAction(snug::Node*) {
@@ -117,10 +105,10 @@ void LevelScreen::onTouchesBegan(const snug::TouchSet& touches) {
     }
     if (catSprite->boundingBox().containsPoint(touchLocation)) {
         petChosen = true;
-        goToBath(&Level4_Cat_Bath::scene);
+        goToBath(Screen::CatBath);
     } else if (dogSprite->boundingBox().containsPoint(touchLocation)) {
         petChosen = true;
-        goToBath(&Level3_Dog_Bath::scene);
+        goToBath(Screen::DogBath);
     }
 }
 
@@ -135,7 +123,5 @@ void LevelScreen::onTouchesEnded(const snug::TouchSet& touches) {
 }
 
 void LevelScreen::onBackKey() {
-    snug::Director::instance().audio().stopAllEffects();
-    snug::Director::instance().replaceScene(HelloWorld::scene());
-    snug::log("Tested OK");
+    backTo(Screen::Home);
 }

@@ -4,7 +4,6 @@
 #include "engine/log.hpp"
 #include "engine/sprite.hpp"
 #include "game/frame/demo_class.hpp"
-#include "game/screens/hello_world.hpp"
 
 #include <cmath>
 
@@ -60,9 +59,7 @@ void SplashActivity::onTouchesEnded(const snug::TouchSet& touches) {
     storeTouchPoint(touches);
     if (touchPoint && playSprite->boundingBox().containsPoint(*touchPoint)) {
         // The swap happens at the start of the next frame, so this handler finishes on a live layer.
-        if (auto home = HelloWorld::scene()) {
-            snug::Director::instance().replaceScene(std::move(home));
-        }
+        goTo(Screen::Home);
         snug::log("method called");
     }
     // A point with no place on the layer shows as nan.

@@ -283,35 +283,31 @@ TEST_P(BathSceneTest, BackKeyLeadsToThePetChoiceWithoutAPressCue) {
     }
 }
 
-// The next scene is built while the kept-hair flag still holds its old value. A bath on a copy of the
-// dog's row whose salon records the flag at its build shows it.
-int g_flagSeenBySalon = -1;
-std::shared_ptr<snug::Scene> flagRecordingSalon() {
-    g_flagSeenBySalon = Dog_Level_Maintain;
-    return snug::Scene::create();
+// The next scene is built while the kept-hair flag still holds its old value: with the flag still 1,
+// the salon and the dress-up both put the kept hair back on at their build.
+template <class Next> const HairStrands* hairOfNextScene(const BathPlay& game) {
+    const Next* next = game.play.layer<Next>();
+    return next ? &next->hair() : nullptr;
 }
-constexpr BathPet kRecordingDog = [] {
-    BathPet row = kDogBath;
-    row.salonScene = &flagRecordingSalon;
-    row.dressupScene = &flagRecordingSalon;
-    return row;
-}();
-
-class RecordingDogBath final : public BathScene {
-public:
-    RecordingDogBath() : BathScene(kRecordingDog) {}
-    static std::shared_ptr<snug::Scene> scene() { return makeScene<RecordingDogBath>(); }
-};
 
 TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
-    for (auto button : {&BathScene::salonItem, &BathScene::dressupItem}) {
+    constexpr float kKeptTurn = 12.5f;
+    const struct {
+        snug::MenuItemImage* BathScene::*button;
+        const HairStrands* (*nextHair)(const BathPlay&);
+    } kWaysOut[] = {
+        {&BathScene::salonItem, &hairOfNextScene<HairCutScene>},
+        {&BathScene::dressupItem, &hairOfNextScene<DressUpScene>},
+    };
+    for (const auto& way : kWaysOut) {
         BathPlay game;
-        game.play.start(RecordingDogBath::scene());
-        game.bath = game.play.layer<BathScene>();
+        game.start(kDog);
         Dog_Level_Maintain = 1;
-        g_flagSeenBySalon = -1;
-        game.tapButton(game.bath->*button);
-        EXPECT_EQ(g_flagSeenBySalon, 1);
+        petState(Pet::Dog).hair.rotate.fill(kKeptTurn);
+        game.tapButton(game.bath->*way.button);
+        const HairStrands* hair = way.nextHair(game);
+        ASSERT_NE(hair, nullptr);
+        EXPECT_FLOAT_EQ(hair->longStrand(0)->rotation(), kKeptTurn);
         EXPECT_EQ(Dog_Level_Maintain, 0);
     }
 }

@@ -28,7 +28,6 @@ inline std::shared_ptr<snug::Scene> dressUpScene(Pet pet) {
 inline constexpr int kPanelItemCount = DressUpScene::kPanelItemCount;
 inline constexpr int kPanelSlotCount = DressUpScene::kPanelSlotCount;
 inline constexpr int kFirstClipArtTag = DressUpScene::kFirstClipArtTag;
-inline constexpr snug::Vec2 kParked = DressUpScene::kParked;
 using PanelItems = DressUpScene::PanelItems;
 
 // The five slots of the panel, top to bottom.

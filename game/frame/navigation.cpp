@@ -1,0 +1,42 @@
+#include "game/frame/navigation.hpp"
+
+#include "engine/director.hpp"
+#include "game/bath/bath_scene.hpp"
+#include "game/dressup/dressup_scene.hpp"
+#include "game/salon/haircut_scene.hpp"
+#include "game/screens/hello_world.hpp"
+#include "game/screens/level_screen.hpp"
+#include "game/screens/splash_activity.hpp"
+
+#include <utility>
+
+std::shared_ptr<snug::Scene> sceneFor(Screen screen) {
+    switch (screen) {
+    case Screen::Splash:
+        return SplashActivity::scene();
+    case Screen::Home:
+        return HelloWorld::scene();
+    case Screen::PetChoice:
+        return LevelScreen::scene();
+    case Screen::DogBath:
+        return Level3_Dog_Bath::scene();
+    case Screen::CatBath:
+        return Level4_Cat_Bath::scene();
+    case Screen::DogSalon:
+        return Level3_Dog_HairCut::scene();
+    case Screen::CatSalon:
+        return Level4_Cat_HairCut::scene();
+    case Screen::DogDressUp:
+        return Level3_Dog_DressUp::scene();
+    case Screen::CatDressUp:
+        return Level4_Cat_DressUp::scene();
+    }
+    return nullptr;
+}
+
+void goTo(Screen screen) {
+    // A null scene would cancel a pending replace and leave the screen blank: stay here instead.
+    if (auto next = sceneFor(screen)) {
+        snug::Director::instance().replaceScene(std::move(next));
+    }
+}
