@@ -15,16 +15,12 @@ public:
     void move() override {
         SalonContext& s = m_salon;
         const float angle = combAngle(s.touchPoint - s.touchDownPoint);
-        for (int i = 0; i < kHairStrandCount; ++i) {
-            if (!s.touchDotHits(i)) {
-                continue;
-            }
-            const auto at = static_cast<std::size_t>(i);
+        s.forEachStrandUnderTouch([&s, angle](int i, std::size_t at) {
             s.combAngle[at] = angle;
             snug::Sprite* lock = s.hair.longStrand(i);
             lock->setRotation(lock->rotation() + (s.combAngle[at] - s.prevCombAngle[at]));
             s.prevCombAngle[at] = s.combAngle[at];
-        }
+        });
     }
 };
 

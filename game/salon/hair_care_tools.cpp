@@ -24,12 +24,10 @@ public:
         SalonContext& s = m_salon;
         s.star.Run_StarAnimation(s.touchPoint.x, s.touchPoint.y);
         pleaseThenPlay(s, SalonEffects::OilSound, "DressUpBtn.mp3");
-        for (int i = 0; i < kHairStrandCount; ++i) {
-            if (s.touchDotHits(i)) {
-                snug::Sprite* lock = s.hair.longStrand(i);
-                lock->setScaleY(oiledScale(lock->scaleY(), s.spriteScale.y));
-            }
-        }
+        s.forEachStrandUnderTouch([&s](int i, std::size_t) {
+            snug::Sprite* lock = s.hair.longStrand(i);
+            lock->setScaleY(oiledScale(lock->scaleY(), s.spriteScale.y));
+        });
         if (s.pet.faceAfterOil) {
             // The running reaction shows its own frame again at its next frame change.
             s.face.sprite()->setTexture(s.pet.faceAfterOil);
@@ -44,13 +42,10 @@ public:
     void move() override {
         SalonContext& s = m_salon;
         pleaseThenPlay(s, SalonEffects::CurlSound, "CSC.m4a");
-        for (int i = 0; i < kHairStrandCount; ++i) {
-            if (s.touchDotHits(i)) {
-                const auto at = static_cast<std::size_t>(i);
-                s.hair.setLongPicture(i, m_style, s.colour[at], NaturalCurl::Cat);
-                s.style[at] = m_style;
-            }
-        }
+        s.forEachStrandUnderTouch([&s, this](int i, std::size_t at) {
+            s.hair.setLongPicture(i, m_style, s.colour[at], NaturalCurl::Cat);
+            s.style[at] = m_style;
+        });
     }
 
 private:
@@ -64,14 +59,11 @@ public:
     void move() override {
         SalonContext& s = m_salon;
         pleaseThenPlay(s, SalonEffects::DyeSound, "sprey.m4a");
-        for (int i = 0; i < kHairStrandCount; ++i) {
-            if (s.touchDotHits(i)) {
-                const auto at = static_cast<std::size_t>(i);
-                s.colour[at] = m_colour;
-                s.hair.setLongPicture(i, s.style[at], m_colour, NaturalCurl::Cat);
-                s.hair.setShortPicture(i, s.style[at], m_colour, NaturalCurl::Cat);
-            }
-        }
+        s.forEachStrandUnderTouch([&s, this](int i, std::size_t at) {
+            s.colour[at] = m_colour;
+            s.hair.setLongPicture(i, s.style[at], m_colour, NaturalCurl::Cat);
+            s.hair.setShortPicture(i, s.style[at], m_colour, NaturalCurl::Cat);
+        });
     }
 
 private:

@@ -14,6 +14,8 @@
 #include "game/salon/salon_face.hpp"
 #include "game/salon/star_sparkle.hpp"
 
+#include <cstddef>
+
 namespace snug {
 class Node;
 class Sprite;
@@ -28,6 +30,14 @@ struct SalonContext {
     // Whether the finger's hit area (or the dryer's larger one) is over a strand's lock.
     [[nodiscard]] bool touchDotHits(int strand) const;
     [[nodiscard]] bool largeTouchDotHits(int strand) const;
+    // Calls work(strand, index into the per-strand arrays) for every strand under the finger, in order.
+    template <class Work> void forEachStrandUnderTouch(Work&& work) const {
+        for (int i = 0; i < kHairStrandCount; ++i) {
+            if (touchDotHits(i)) {
+                work(i, static_cast<std::size_t>(i));
+            }
+        }
+    }
 
     snug::Node& layer;
     const SalonPet& pet;

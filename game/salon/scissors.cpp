@@ -38,10 +38,7 @@ public:
     void move() override {
         SalonContext& s = m_salon;
         s.effects.play(SalonEffects::ScissorsSound, "Scissor.m4a");
-        for (int i = 0; i < kHairStrandCount; ++i) {
-            if (!s.touchDotHits(i)) {
-                continue;
-            }
+        s.forEachStrandUnderTouch([&s, this](int i, std::size_t) {
             snug::Sprite* lock = s.hair.longStrand(i);
             lock->setScaleY(scissorsCut(distanceFromRoot(s.hair.root(i), s.touchPoint), lock->scaleY()));
             const float scale = lock->scaleY();
@@ -51,7 +48,7 @@ public:
                 s.face.reactOnce(SalonFace::Weird);
             }
             dropFallingHair(i, scale);
-        }
+        });
     }
 
 private:
