@@ -1,8 +1,8 @@
 #include "engine/backends/gles2/gles2_renderer.hpp"
 
-#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_assets.hpp"
 #include "engine/picture_coverage.hpp"
 
 #include <GLES2/gl2.h>
@@ -54,7 +54,8 @@ bool texelForPixel(std::span<const Quad> quads, float texW, float texH, float sx
 
 } // namespace
 
-Gles2Renderer::Gles2Renderer(unsigned decodeWorkers) : m_decoder(decodeWorkers) {
+Gles2Renderer::Gles2Renderer(unsigned decodeWorkers, const PictureDecoder& pictures)
+    : m_pictures(pictures), m_decoder(pictures, decodeWorkers) {
     // Until the host says otherwise, the window is whatever the context's first surface was.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -118,7 +119,7 @@ void Gles2Renderer::uploadFromFile(Record& record) {
         record.decoding = m_decoder.request(record.path);
         return;
     }
-    upload(record, decodeImageAsset(record.path));
+    upload(record, decodePictureAsset(record.path, m_pictures));
 }
 
 void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& image) {
@@ -202,7 +203,7 @@ TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
                                          kept->nearest});
         return {handle, kept->width, kept->height};
     }
-    const auto size = probeImageAsset(path);
+    const auto size = probePictureAsset(path, m_pictures);
     if (!size || size->width <= 0 || size->height <= 0) {
         logWarning("gles2: cannot load picture %s", path.c_str());
         return {};

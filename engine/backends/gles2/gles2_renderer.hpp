@@ -5,7 +5,7 @@
 #include "engine/backends/gles2/kept_textures.hpp"
 #include "engine/backends/gles2/quad_program.hpp"
 #include "engine/backends/gles2/quad_stream.hpp"
-#include "engine/backends/stb/decode_pool.hpp"
+#include "engine/decode_pool.hpp"
 #include "engine/services/renderer.hpp"
 
 #include <cstdint>
@@ -50,7 +50,9 @@ public:
     // Builds the shader and buffers in the current context; check ok().
     Gles2Renderer() : Gles2Renderer(DecodePool::defaultWorkers()) {}
     // With `decodeWorkers` threads decoding pictures (0 decodes each on first draw).
-    explicit Gles2Renderer(unsigned decodeWorkers);
+    explicit Gles2Renderer(unsigned decodeWorkers) : Gles2Renderer(decodeWorkers, defaultPictureDecoder()) {}
+    // Pictures through `pictures`, which outlives the renderer.
+    Gles2Renderer(unsigned decodeWorkers, const PictureDecoder& pictures);
     ~Gles2Renderer() override;
     Gles2Renderer(const Gles2Renderer&) = delete;
     Gles2Renderer& operator=(const Gles2Renderer&) = delete;
@@ -130,6 +132,7 @@ private:
     GlStateCache m_cache;
     unsigned m_white = 0;
 
+    const PictureDecoder& m_pictures;
     DecodePool m_decoder;
     std::unordered_map<TextureHandle, Record> m_records;
     std::vector<TextureHandle> m_awaitingFrame;

@@ -1,11 +1,11 @@
 #include "engine/backends/null/null_renderer.hpp"
 
-#include "engine/backends/stb/image_decoder.hpp"
+#include "engine/picture_assets.hpp"
 
 namespace snug {
 
 TextureInfo NullRenderer::loadTexture(const std::string& path) {
-    const auto size = probeImageAsset(path);
+    const auto size = probePictureAsset(path, *m_pictures);
     if (!size) {
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/picture_assets.hpp"
 #include "engine/services/renderer.hpp"
 
 #include <map>
@@ -11,6 +12,10 @@ namespace snug {
 // calls, for tests that need layout and hit tests but no pixels.
 class NullRenderer final : public Renderer {
 public:
+    NullRenderer() : NullRenderer(defaultPictureDecoder()) {}
+    // Sizes through `pictures`, which outlives the renderer.
+    explicit NullRenderer(const PictureDecoder& pictures) : m_pictures(&pictures) {}
+
     TextureInfo loadTexture(const std::string& path) override;
     void releaseTexture(TextureHandle handle) override { m_live.erase(handle); }
     TextureInfo createRenderTarget(int width, int height) override;
@@ -30,6 +35,7 @@ public:
     [[nodiscard]] TextureHandle boundTarget() const { return m_target; }
 
 private:
+    const PictureDecoder* m_pictures;
     TextureHandle m_next = 1;
     TextureHandle m_target = 0;
     std::map<TextureHandle, std::string> m_live;

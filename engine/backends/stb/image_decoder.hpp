@@ -1,19 +1,13 @@
 #pragma once
 
+#include "engine/decoded_image.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace snug {
-
-// A decoded picture: RGBA8 straight alpha, rows top first, as stored in the file.
-struct DecodedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 // Decodes a png or jpg file. Returns nothing for a missing, unreadable or corrupt file.
 [[nodiscard]] std::optional<DecodedImage> decodeImageFile(const std::string& path);
@@ -22,10 +16,6 @@ struct DecodedImage {
 // Decodes a picture held in memory; arbitrary bytes are safe.
 [[nodiscard]] std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes);
 
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-};
 // Reads only the header: cheap enough for a renderer that never draws.
 [[nodiscard]] std::optional<ImageSize> probeImageFile(const std::string& path);
 [[nodiscard]] std::optional<ImageSize> probeImageAsset(const std::string& name);

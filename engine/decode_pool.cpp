@@ -1,4 +1,4 @@
-#include "engine/backends/stb/decode_pool.hpp"
+#include "engine/decode_pool.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,8 @@
 
 namespace snug {
 
-DecodePool::DecodePool(unsigned workers, std::size_t heldBytes) : m_heldLimit(heldBytes) {
+DecodePool::DecodePool(const PictureDecoder& pictures, unsigned workers, std::size_t heldBytes)
+    : m_pictures(pictures), m_heldLimit(heldBytes) {
 #if defined(__GLIBC__)
     // A picture decoded on a worker is freed on the game thread, into the worker's malloc arena, which
     // keeps it: a tour of the scenes grew by a hundred megabytes that way. Pictures are megabytes each,
@@ -75,7 +76,7 @@ std::optional<DecodedImage> DecodePool::take(Ticket ticket) {
         m_queue.erase(job);
         m_slots.erase(it);
         lock.unlock();
-        return decodeImageAsset(name);
+        return decodePictureAsset(name, m_pictures);
     }
     m_finished.wait(lock, [&] { return it->second.finished; });
     std::optional<DecodedImage> image = std::move(it->second.image);
@@ -128,7 +129,7 @@ void DecodePool::work() {
         m_queue.pop_front();
         m_slots[job.ticket].started = true;
         lock.unlock();
-        std::optional<DecodedImage> image = decodeImageAsset(job.name);
+        std::optional<DecodedImage> image = decodePictureAsset(job.name, m_pictures);
         lock.lock();
         const auto it = m_slots.find(job.ticket);
         if (it->second.cancelled) {
