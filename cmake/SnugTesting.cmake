@@ -5,6 +5,8 @@ function(snug_test)
   cmake_parse_arguments(T "THREADED" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests reach into every layer (and into each other's fixtures) by their paths in the source tree.
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   snug_warnings(${T_NAME})
   set(labels unit)
   if(T_THREADED)
