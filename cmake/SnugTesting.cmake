@@ -38,16 +38,13 @@ function(snug_use_assets target)
   endif()
 endfunction()
 
-# Scenario tests of one game folder: one executable <prefix>_<stem> per *_test.cpp in the calling
-# folder, on the recording fakes and the generated pictures. A *_threaded_test.cpp also runs under
-# ThreadSanitizer. EXCLUDE skips sources matching a regex; LIBS adds libraries.
+# Scenario tests of one game folder: one executable <prefix>_<stem> per source, on the recording fakes
+# and the generated pictures. A *_threaded_test.cpp also runs under ThreadSanitizer. LIBS adds
+# libraries.
+#   snug_scenario_tests(<prefix> SOURCES <name>_test.cpp... [LIBS ...])
 function(snug_scenario_tests prefix)
-  cmake_parse_arguments(S "" "EXCLUDE" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  if(S_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${S_EXCLUDE}")
-  endif()
-  foreach(src ${sources})
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
+  foreach(src ${S_SOURCES})
     get_filename_component(stem ${src} NAME_WE)
     set(threaded)
     if(stem MATCHES "_threaded_test$")

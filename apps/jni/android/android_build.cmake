@@ -26,15 +26,7 @@ foreach(header stb_image.h stb_image_write.h)
 endforeach()
 include_directories(SYSTEM ${_stb})
 
-# The engine core is every source directly in engine/, as engine/CMakeLists.txt lists it.
-file(GLOB _engine_core CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-add_library(snug_engine STATIC ${_engine_core})
-target_include_directories(snug_engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(snug_engine PUBLIC Threads::Threads)
-snug_warnings(snug_engine)
-
-foreach(backend gles2 stb jpeg jni file_store)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/engine/backends/${backend} ${CMAKE_BINARY_DIR}/engine/backends/${backend})
-endforeach()
+# The engine core and the backends a device uses (engine/CMakeLists.txt picks them for ANDROID).
+add_subdirectory(${CMAKE_SOURCE_DIR}/engine ${CMAKE_BINARY_DIR}/engine)
 add_subdirectory(${CMAKE_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game)
 add_subdirectory(${CMAKE_SOURCE_DIR}/apps/jni ${CMAKE_BINARY_DIR}/apps/jni)
