@@ -1,0 +1,27 @@
+# Compiles one-line files in a library's include context: each header of SEEN must compile, each of
+# UNSEEN must be missing. Run by CTest (see CMakeLists.txt):
+#   cmake -DCOMPILER=<c++> -DFLAGS=<response file> -DWORK=<folder> -DSEEN=<h;...> -DUNSEEN=<h;...> -P ...
+cmake_minimum_required(VERSION 3.25)
+file(MAKE_DIRECTORY ${WORK})
+set(broken "")
+set(index 0)
+foreach(header IN LISTS SEEN UNSEEN)
+  math(EXPR index "${index} + 1")
+  set(probe ${WORK}/probe_${index}.cpp)
+  file(WRITE ${probe} "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only @${FLAGS} ${probe}
+    RESULT_VARIABLE rc ERROR_VARIABLE errors OUTPUT_QUIET)
+  if(header IN_LIST SEEN)
+    if(NOT rc EQUAL 0)
+      string(APPEND broken "  ${header} should be reachable and is not:\n${errors}\n")
+    endif()
+  else()
+    string(FIND "${errors}" "${header}: No such file" missing)
+    if(rc EQUAL 0 OR missing EQUAL -1)
+      string(APPEND broken "  ${header} should be out of reach and is not\n")
+    endif()
+  endif()
+endforeach()
+if(broken)
+  message(FATAL_ERROR "Layer rules broken:\n${broken}")
+endif()
