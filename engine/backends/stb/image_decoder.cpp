@@ -121,11 +121,6 @@ std::optional<ImageSize> probeImageFile(const std::string& path) {
     return bytes ? probeImageMemory(*bytes) : std::nullopt;
 }
 
-std::optional<ImageSize> probeImageAsset(const std::string& name) {
-    const auto bytes = assetSource().read(name, kMaxFileBytes);
-    return bytes ? probeImageMemory(*bytes) : std::nullopt;
-}
-
 std::optional<ImageSize> probeImageMemory(std::span<const std::uint8_t> bytes) {
     if (looksLikeJpeg(bytes)) {
         const auto size = jpegSize(bytes);

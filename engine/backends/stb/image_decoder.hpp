@@ -18,7 +18,6 @@ namespace snug {
 
 // Reads only the header: cheap enough for a renderer that never draws.
 [[nodiscard]] std::optional<ImageSize> probeImageFile(const std::string& path);
-[[nodiscard]] std::optional<ImageSize> probeImageAsset(const std::string& name);
 [[nodiscard]] std::optional<ImageSize> probeImageMemory(std::span<const std::uint8_t> bytes);
 
 } // namespace snug
