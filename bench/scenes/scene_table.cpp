@@ -97,6 +97,14 @@ public:
         m_play.frames(2);
     }
 
+    // Released pictures the renderer still holds uploaded are let go, so what follows sees first visits.
+    void forgetKeptPictures() {
+#if __has_include("engine/backends/gles2/kept_textures.hpp")
+        m_gl.gles->setKeptBytes(0);
+        m_gl.gles->setKeptBytes(snug::Gles2Renderer::kDefaultKeptBytes);
+#endif
+    }
+
     // Reading one pixel waits for every draw before it.
     void drain() { (void)m_gl.counting->readPixels(0, 0, 0, 1, 1); }
 
@@ -266,6 +274,9 @@ void printSceneChanges(Bench& bench) {
          [](Bench& b) { b.play().layer<DressUpScene>()->BathtubAction(); }},
     };
     bench.enter(&LevelScreen::scene);
+    // The table's rows have been to every scene: the first three changes are first visits, as a child
+    // who has just chosen a pet makes them; the last comes back to a scene seen two changes before.
+    bench.forgetKeptPictures();
     for (const Change& change : changes) {
         bench.play().frames(10);
         bench.drain();
