@@ -110,6 +110,12 @@ std::size_t DecodePool::heldBytes() const {
     return m_held;
 }
 
+bool DecodePool::isDecoded(Ticket ticket) const {
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_slots.find(ticket);
+    return it != m_slots.end() && !it->second.cancelled && it->second.finished;
+}
+
 std::size_t DecodePool::pending() const {
     const std::lock_guard lock(m_mutex);
     return static_cast<std::size_t>(

@@ -44,6 +44,10 @@ public:
     [[nodiscard]] std::optional<DecodedImage> take(Ticket ticket);
     // Forgets the ticket; a decode in progress finishes and is dropped.
     void cancel(Ticket ticket);
+    // Whether take(ticket) would return at once with a decoded picture: a worker has finished it.
+    [[nodiscard]] bool isDecoded(Ticket ticket) const;
+    // Whether pictures decode on worker threads (otherwise on the owner's, inside take()).
+    [[nodiscard]] bool hasWorkers() const { return !m_threads.empty(); }
     // Tickets requested and not yet taken or cancelled.
     [[nodiscard]] std::size_t pending() const;
     // Bytes of decoded pictures waiting to be taken.

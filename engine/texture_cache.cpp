@@ -68,6 +68,22 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
+std::vector<std::shared_ptr<Texture>> TextureCache::prefetch(std::span<const std::string_view> names) {
+    std::vector<std::shared_ptr<Texture>> held;
+    if (!m_renderer.loadsAhead()) {
+        return held; // loading early would only hold the pictures longer
+    }
+    std::unordered_set<TextureHandle> asked;
+    for (const std::string_view name : names) {
+        std::shared_ptr<Texture> texture = addImage(std::string(name));
+        if (!texture->isEmpty() && asked.insert(texture->handle()).second) {
+            m_renderer.prepare(texture->handle());
+        }
+        held.push_back(std::move(texture));
+    }
+    return held;
+}
+
 std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     ++m_loads;
     const TextureInfo info = m_renderer.loadTexture(name);

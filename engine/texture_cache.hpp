@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace snug {
 
@@ -25,6 +29,11 @@ public:
     // The texture for an asset name, loading it on first use. A missing or unreadable picture logs one
     // line and gives an empty (0 x 0) texture, which is cached like any other until purged.
     std::shared_ptr<Texture> addImage(const std::string& name);
+    // Loads the pictures of a scene about to come (as addImage does) and asks the renderer to have them
+    // ready before they are first drawn. The caller holds what comes back until that scene is built:
+    // a purge in between would drop them unused. Each atlas page is asked for once. Nothing is loaded
+    // (and nothing comes back) where the renderer does not load ahead.
+    [[nodiscard]] std::vector<std::shared_ptr<Texture>> prefetch(std::span<const std::string_view> names);
     // Drops every texture that only the cache holds, pages included.
     void removeUnusedTextures();
     void removeAllTextures();

@@ -54,6 +54,14 @@ public:
         return m_inner.canWritePixels();
     }
 #endif
+#if __has_include("engine/decoded_image.hpp") // the same age as Renderer::prepare
+    void prepare(TextureHandle handle) override {
+        m_inner.prepare(handle);
+    }
+    [[nodiscard]] bool loadsAhead() const override {
+        return m_inner.loadsAhead();
+    }
+#endif
 
 private:
     void track(const TextureInfo& info);

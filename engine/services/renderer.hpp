@@ -93,6 +93,11 @@ public:
     virtual TextureInfo loadTexture(const std::string& name) = 0;
     // Frees the texture or render target; handle 0 is ignored.
     virtual void releaseTexture(TextureHandle handle) = 0;
+    // A hint that the picture behind `handle` is about to be drawn: a renderer that decodes or uploads
+    // late may get it ready ahead, without delaying the frames on screen. Nothing drawn changes.
+    virtual void prepare(TextureHandle handle) { (void)handle; }
+    // Whether prepare() uses the time it is given; callers need not load anything early otherwise.
+    [[nodiscard]] virtual bool loadsAhead() const { return false; }
     // An offscreen RGBA8 target of width x height pixels that can also be drawn as a texture.
     virtual TextureInfo createRenderTarget(int width, int height) = 0;
 

@@ -3,6 +3,8 @@
 
 #include "engine/animate.hpp"
 #include "engine/asset_path.hpp"
+#include "engine/backends/fake/recording_renderer.hpp"
+#include "engine/backends/null/null_renderer.hpp"
 #include "engine/director.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture_atlas.hpp"
@@ -116,6 +118,38 @@ TEST_F(PackedPictures, APageStaysWhileAnyOfItsPicturesIsHeldAndGoesWithTheLast) 
     cache().removeUnusedTextures();
     EXPECT_EQ(cache().pageCount(), 0u);
     EXPECT_EQ(cache().count(), 0u);
+}
+
+TEST(Prefetch, EachTextureIsPreparedOnceAndEveryPictureIsHeldForTheScene) {
+    testing::PictureFolder pictures;
+    setAssetRoot(pictures.path());
+    pictures.solid("page0.png", 64, 32, {255, 0, 0, 255});
+    pictures.solid("single.png", 6, 6, {0, 0, 255, 255});
+    pictures.raw(AtlasIndex::kAssetName, "page page0.png 64 32\n2 2 20 10 small.png\n30 2 30 20 big.png\n");
+    NullRenderer null;
+    RecordingRenderer renderer(null);
+    testing::Scenario play(&renderer);
+    play.start(Scene::create());
+    TextureCache& cache = play.director().textureCache();
+    const std::string_view alone[] = {"small.png"};
+    EXPECT_TRUE(cache.prefetch(alone).empty()) << "a renderer that does not load ahead gets nothing early";
+    EXPECT_FALSE(cache.contains("small.png"));
+    null.setLoadsAhead(true);
+    (void)cache.addImage("single.png"); // loaded already: prepared all the same
+    renderer.clearCalls();
+
+    const std::string_view names[] = {"small.png", "big.png", "single.png", "missing.png", "small.png"};
+    const auto held = cache.prefetch(names);
+
+    ASSERT_EQ(held.size(), std::size(names));
+    EXPECT_EQ(held[0]->name(), "small.png");
+    EXPECT_TRUE(held[3]->isEmpty());
+    const std::vector<std::string> expected = {"load page0.png", "prepare page0.png", "prepare single.png",
+                                               "load missing.png"};
+    EXPECT_EQ(renderer.calls(), expected);
+    cache.removeUnusedTextures();
+    EXPECT_TRUE(cache.contains("big.png")) << "what the caller holds outlives a purge";
+    setAssetRoot("");
 }
 
 } // namespace

@@ -20,6 +20,11 @@ void RecordingRenderer::releaseTexture(TextureHandle handle) {
     m_inner.releaseTexture(handle);
 }
 
+void RecordingRenderer::prepare(TextureHandle handle) {
+    m_calls.push_back("prepare " + pictureName(handle));
+    m_inner.prepare(handle);
+}
+
 TextureInfo RecordingRenderer::createRenderTarget(int width, int height) {
     m_calls.emplace_back("create target");
     return remember(m_inner.createRenderTarget(width, height), {});

@@ -23,6 +23,8 @@ public:
 
     TextureInfo loadTexture(const std::string& name) override;
     void releaseTexture(TextureHandle handle) override;
+    void prepare(TextureHandle handle) override;
+    [[nodiscard]] bool loadsAhead() const override { return m_inner.loadsAhead(); }
     TextureInfo createRenderTarget(int width, int height) override;
     void bindTarget(TextureHandle target, float width, float height) override;
     void clear(Color4F color) override;
@@ -51,9 +53,9 @@ public:
     // Draw calls into a target over the renderer's whole life.
     [[nodiscard]] std::uint64_t drawCallsInto(TextureHandle target) const;
 
-    // Every call but drawQuads, one line each: "load <name>", "release <handle>", "create target",
-    // "bind window", "bind <handle>", "clear", "begin frame", "end frame", "read <handle>",
-    // "write <handle>", "context lost", "context restored".
+    // Every call but drawQuads, one line each: "load <name>", "release <handle>", "prepare <name>",
+    // "create target", "bind window", "bind <handle>", "clear", "begin frame", "end frame",
+    // "read <handle>", "write <handle>", "context lost", "context restored".
     [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
     // Adds a line of the caller's own to the log, to show where something else happened in between.

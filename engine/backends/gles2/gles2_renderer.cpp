@@ -147,6 +147,29 @@ void Gles2Renderer::finishDecode(Record& record) {
     upload(record, m_decoder.take(ticket));
 }
 
+void Gles2Renderer::prepare(TextureHandle handle) {
+    const auto it = m_records.find(handle);
+    if (it != m_records.end() && !it->second.isTarget() && m_decoder.hasWorkers()) {
+        m_prepared.push_back(handle);
+    }
+}
+
+void Gles2Renderer::uploadOnePrepared() {
+    while (!m_prepared.empty()) {
+        const auto it = m_records.find(m_prepared.front());
+        if (it == m_records.end() || !it->second.decoding) {
+            m_prepared.pop_front(); // released, or drawn (and so uploaded) meanwhile
+            continue;
+        }
+        if (!m_decoder.isDecoded(it->second.decoding)) {
+            return; // its turn comes at a later frame; waiting for it here would stall this one
+        }
+        m_prepared.pop_front();
+        finishDecode(it->second);
+        return;
+    }
+}
+
 void Gles2Renderer::startDecodes() {
     for (const TextureHandle handle : m_awaitingFrame) {
         const auto it = m_records.find(handle);
@@ -396,6 +419,7 @@ void Gles2Renderer::beginFrame() {
     // A host (or a library it uses) may have called GL since the last frame.
     m_cache.forget();
     applyFixedState();
+    uploadOnePrepared();
 }
 
 void Gles2Renderer::endFrame() {

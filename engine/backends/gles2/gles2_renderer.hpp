@@ -9,6 +9,7 @@
 #include "engine/services/renderer.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string>
@@ -73,6 +74,10 @@ public:
 
     TextureInfo loadTexture(const std::string& path) override;
     void releaseTexture(TextureHandle handle) override;
+    // With decode workers, a prepared picture is uploaded at a beginFrame once its decode is done, one
+    // a frame at most, so that getting the next scene ready costs the scene on screen little.
+    void prepare(TextureHandle handle) override;
+    [[nodiscard]] bool loadsAhead() const override { return m_decoder.hasWorkers(); }
     TextureInfo createRenderTarget(int width, int height) override;
     [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override;
 
@@ -119,6 +124,7 @@ private:
     void upload(Record& record, const std::optional<DecodedImage>& image);
     void finishDecode(Record& record);
     void startDecodes();
+    void uploadOnePrepared();
     void rebuildOffscreenWindow();
     void applyFixedState();
     void applyTarget();
@@ -136,6 +142,7 @@ private:
     DecodePool m_decoder;
     std::unordered_map<TextureHandle, Record> m_records;
     std::vector<TextureHandle> m_awaitingFrame;
+    std::deque<TextureHandle> m_prepared; // oldest first
     TextureHandle m_nextHandle = 1;
     std::unordered_set<TextureHandle> m_reportedHandles;
     KeptTextures m_kept{kDefaultKeptBytes};

@@ -28,6 +28,9 @@ public:
     void contextLost() override {}
     void contextRestored() override {}
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
+    // Off unless a test of a caller that loads ahead turns it on; prepare() stays a no-op.
+    [[nodiscard]] bool loadsAhead() const override { return m_loadsAhead; }
+    void setLoadsAhead(bool on) { m_loadsAhead = on; }
 
     // Textures and render targets alive in the renderer.
     [[nodiscard]] std::size_t liveTextureCount() const { return m_live.size(); }
@@ -41,6 +44,7 @@ private:
     std::map<TextureHandle, std::string> m_live;
     std::uint64_t m_drawCalls = 0;
     std::uint64_t m_quads = 0;
+    bool m_loadsAhead = false;
 };
 
 } // namespace snug

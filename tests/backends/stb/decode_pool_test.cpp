@@ -109,6 +109,25 @@ TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
     EXPECT_EQ(pool.heldBytes(), 0u);
 }
 
+TEST_P(DecodePoolTest, APictureIsDecodedOnlyOnceAWorkerHasFinishedIt) {
+    DecodePool pool(GetParam());
+    EXPECT_EQ(pool.hasWorkers(), GetParam() > 0);
+    const auto ticket = pool.request(names[0]);
+    const auto cancelled = pool.request(names[1]);
+    pool.cancel(cancelled);
+    if (pool.hasWorkers()) {
+        // A worker gets to it in time; the test only fails if it never does.
+        for (int i = 0; i < 2000 && !pool.isDecoded(ticket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(pool.isDecoded(ticket), pool.hasWorkers()) << "without workers nothing decodes before take()";
+    EXPECT_FALSE(pool.isDecoded(cancelled));
+    EXPECT_FALSE(pool.isDecoded(9999));
+    EXPECT_TRUE(pool.take(ticket));
+    EXPECT_FALSE(pool.isDecoded(ticket)) << "taken";
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, DecodePoolTest, ::testing::Values(0u, 1u, 4u),
                          [](const auto& info) { return std::to_string(info.param) + "_workers"; });
 
