@@ -9,12 +9,16 @@
 #include "game/salon/hair_strands.hpp"
 
 #include <array>
+#include <string_view>
 
 // What both pets' baths share.
 inline constexpr const char* kBathPressCue = "BtnpressSound.mp3";
 inline constexpr const char* kBathShowerSound = "Shower.m4a";
 inline constexpr const char* kBathDryHair = "Cat_Dry_Hair_bath_ipad.png";
 inline constexpr const char* kBathWetHair = "Cat_Wet_Hair_bath_ipad.png";
+inline constexpr const char* kBathBackground = "bg_bath_ipad.png";
+inline constexpr const char* kBathShortHand = "short_hand.png";
+inline constexpr const char* kBathFirstShowerFrame = "Shower_Animation1_ipad.png";
 
 // One pet's bath: pictures, points, sounds, log lines, analytics name and where its buttons lead.
 struct BathPet {
@@ -118,3 +122,10 @@ inline constexpr BathPet kCatBath{
     .salonScreen = Screen::CatSalon,
     .dressupScreen = Screen::CatDressUp,
 };
+
+// What a bath shows the moment it is built (its wash layer's first snapshot and first frame), and so
+// what the pet choice gets ready ahead.
+inline std::array<std::string_view, 7> bathFirstPictures(const BathPet& pet) {
+    return {kBathBackground,     pet.firstPetPicture, kBathShortHand,       kBathDryHair,
+            pet.maskPictures[2], pet.maskPictures[3], kBathFirstShowerFrame};
+}

@@ -107,7 +107,7 @@ void BathScene::addChildren() {
         addChild(made, z);
         return raw;
     };
-    background = add(sprite("bg_bath_ipad.png", {512, 384}), 0);
+    background = add(sprite(kBathBackground, {512, 384}), 0);
     addButtons();
     bottleSprite = add(sprite("shampoobotle_bath_ipad.png", kParked), 5);
     dropSprite = add(sprite("shamppoodrop_bath_ipad.png", {50, 334}), 5);
@@ -128,10 +128,10 @@ void BathScene::addChildren() {
         foamSprites[i] = add(sprite(picture.c_str(), kFoamPoints[i]), 5);
         foamSprites[i]->setOpacity(0);
     }
-    showerSprite = add(sprite("Shower_Animation1_ipad.png", pet.showerPoint), 10);
+    showerSprite = add(sprite(kBathFirstShowerFrame, pet.showerPoint), 10);
     showerSprite->setVisible(false);
     petSprite = add(sprite(pet.firstPetPicture, pet.petPoint), 1);
-    shortHandSprite = add(sprite("short_hand.png", pet.shortHandPoint), 1);
+    shortHandSprite = add(sprite(kBathShortHand, pet.shortHandPoint), 1);
     NormalAnimation();
     hairSprite = add(sprite(kBathDryHair, {592, 599}), 4);
     hairSprite->setScale(pet.hairScale);

@@ -1,6 +1,8 @@
 #include "game/frame/navigation.hpp"
 
 #include "engine/director.hpp"
+#include "engine/texture_cache.hpp"
+#include "game/bath/bath_pets.hpp"
 #include "game/bath/bath_scene.hpp"
 #include "game/dressup/dressup_scene.hpp"
 #include "game/salon/haircut_scene.hpp"
@@ -38,5 +40,17 @@ void goTo(Screen screen) {
     // A null scene would cancel a pending replace and leave the screen blank: stay here instead.
     if (auto next = sceneFor(screen)) {
         snug::Director::instance().replaceScene(std::move(next));
+    }
+}
+
+std::vector<std::shared_ptr<snug::Texture>> prefetchScreen(Screen screen) {
+    auto& cache = snug::Director::instance().textureCache();
+    switch (screen) {
+    case Screen::DogBath:
+        return cache.prefetch(bathFirstPictures(kDogBath));
+    case Screen::CatBath:
+        return cache.prefetch(bathFirstPictures(kCatBath));
+    default:
+        return {};
     }
 }

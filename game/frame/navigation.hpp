@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace snug {
 class Scene;
-}
+class Texture;
+} // namespace snug
 
 // Every screen of the game by name. Scenes name where their buttons lead; only the navigation knows
 // which scene class builds each one, so no scene needs to include another.
@@ -16,3 +18,8 @@ enum class Screen { Splash, Home, PetChoice, DogBath, CatBath, DogSalon, CatSalo
 // Replaces the running scene with a fresh `screen` at the start of the next frame, so the caller
 // finishes on a live layer. A build that fails leaves the running scene and any pending replace alone.
 void goTo(Screen screen);
+
+// The pictures `screen` shows the moment it is built, loaded and being made ready while the player
+// still decides where to go (empty for a screen that has none worth it). Hold them until `screen` is
+// built: they are then shared, not loaded again.
+[[nodiscard]] std::vector<std::shared_ptr<snug::Texture>> prefetchScreen(Screen screen);

@@ -6,6 +6,7 @@
 #include "engine/sprite.hpp"
 #include "game/frame/demo_class.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/frame/sound_switch.hpp"
 
 namespace {
@@ -66,6 +67,11 @@ bool LevelScreen::init() {
     Level_Maintain = 0;
 
     AnimationStart();
+    for (const Screen bath : {Screen::DogBath, Screen::CatBath}) {
+        for (auto& picture : prefetchScreen(bath)) {
+            bathPictures.push_back(std::move(picture));
+        }
+    }
     schedule([this](float) { AnimationStart(); }, kPetSwapSeconds, "AnimationStart");
 
     finishBuild("Level_Screen");

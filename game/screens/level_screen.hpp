@@ -4,12 +4,14 @@
 #include "game/frame/scene_layer.hpp"
 
 #include <memory>
+#include <vector>
 
 namespace snug {
 class Menu;
 class MenuItemImage;
 class Node;
 class Sprite;
+class Texture;
 } // namespace snug
 
 // The pet choice screen, the hub between visits: touching a pet starts its bath. Built anew on every
@@ -41,5 +43,7 @@ public:
     snug::Menu* levelMenu = nullptr;
     snug::Vec2 touchLocation; // the last touch, in GL (window) coordinates
     int animationPhase = 0;   // 1 while the dog shows its first picture and the cat its second
-    bool petChosen = false;   // set by the first touch on a pet; this screen leaves at the next frame
+    // Both baths' first pictures, held so they are ready when the child picks a pet.
+    std::vector<std::shared_ptr<snug::Texture>> bathPictures;
+    bool petChosen = false; // set by the first touch on a pet; this screen leaves at the next frame
 };
