@@ -119,6 +119,11 @@ void Gles2Renderer::uploadFromFile(Record& record) {
         record.decoding = m_decoder.request(record.path);
         return;
     }
+    if (m_decoder.hasWorkers()) {
+        // The whole scene decodes side by side, and its first draws upload it, as at the scene's build.
+        record.decoding = m_decoder.request(record.path);
+        return;
+    }
     upload(record, decodePictureAsset(record.path, m_pictures));
 }
 

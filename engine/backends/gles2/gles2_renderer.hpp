@@ -25,7 +25,8 @@ namespace snug {
 // thread. Textures hold straight alpha, exactly as decoded; DrawState blend factors apply to colour
 // and alpha each. Each drawQuads is one glDrawElements (an empty run draws nothing; a run beyond
 // QuadStream::kMaxQuads, far above any scene's, is split). Between contextLost() and
-// contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore.
+// contextRestored() nothing reaches GL, but loads and targets are still registered and built on restore;
+// with decode workers, the pictures are read again side by side and uploaded at their first draw.
 //
 // loadTexture reads only the picture's header. The next beginFrame hands the decode to worker threads
 // and the picture is uploaded the first time it is drawn, waiting for its decode there if it is not
