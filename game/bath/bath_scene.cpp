@@ -9,6 +9,7 @@
 #include "engine/sprite.hpp"
 #include "game/bath/bath_pets.hpp"
 #include "game/frame/layout.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/frame/sound_switch.hpp"
 
 #include <cstdio>
@@ -65,6 +66,7 @@ bool BathScene::init() {
     clearTexture();
     Reset_All_Data();
 
+    m_salonPictures = prefetchScreen(pet.salonScreen);
     finishBuild(pet.screenName);
     return true;
 }

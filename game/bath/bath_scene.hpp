@@ -7,12 +7,14 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace snug {
 class Menu;
 class MenuItemImage;
 class RenderTexture;
 class Sprite;
+class Texture;
 } // namespace snug
 
 struct BathPet;
@@ -173,6 +175,8 @@ private:
     // The painting layering stands since the first stamp of this stroke; a touch began or any other
     // re-layering (Menu_Position) takes it away.
     bool m_strokeLayered = false;
+    // The salon's first pictures, held so they are ready when the child goes on to it.
+    std::vector<std::shared_ptr<snug::Texture>> m_salonPictures;
 };
 
 // The dog's bath.

@@ -6,6 +6,7 @@
 #include "game/salon/hair_strands.hpp"
 
 #include <array>
+#include <string_view>
 
 // Everything in which the dog's and the cat's dress-up scenes differ. One constant per pet
 // (dressup_pets.hpp), alive for the whole process; the scene keeps a reference to it.
@@ -56,3 +57,11 @@ struct DressUpPet {
     snug::Vec2 scarfAt;
     snug::Vec2 shoesAt;
 };
+
+inline constexpr const char* kDressUpPanel = "dressup_pannel_ipad.png";
+
+// What a dress-up corner shows the moment it opens (its backdrop, the item panel's page, the pet), and
+// so what the salon gets ready ahead.
+inline std::array<std::string_view, 3> dressUpFirstPictures(const DressUpPet& pet) {
+    return {pet.backgroundAtBuild, kDressUpPanel, pet.body};
+}

@@ -107,7 +107,7 @@ void DressUpScene::buildCategories() {
 }
 
 void DressUpScene::buildPanel() {
-    auto panelSprite = snug::Sprite::create("dressup_pannel_ipad.png");
+    auto panelSprite = snug::Sprite::create(kDressUpPanel);
     panelSprite->setPosition(948, 324);
     panel = panelSprite.get();
     addChild(panelSprite);

@@ -4,8 +4,10 @@
 #include "engine/texture_cache.hpp"
 #include "game/bath/bath_pets.hpp"
 #include "game/bath/bath_scene.hpp"
+#include "game/dressup/dressup_pets.hpp"
 #include "game/dressup/dressup_scene.hpp"
 #include "game/salon/haircut_scene.hpp"
+#include "game/salon/salon_layout.hpp"
 #include "game/screens/hello_world.hpp"
 #include "game/screens/level_screen.hpp"
 #include "game/screens/splash_activity.hpp"
@@ -50,6 +52,14 @@ std::vector<std::shared_ptr<snug::Texture>> prefetchScreen(Screen screen) {
         return cache.prefetch(bathFirstPictures(kDogBath));
     case Screen::CatBath:
         return cache.prefetch(bathFirstPictures(kCatBath));
+    case Screen::DogSalon:
+        return cache.prefetch(salonFirstPictures(kDogSalon));
+    case Screen::CatSalon:
+        return cache.prefetch(salonFirstPictures(kCatSalon));
+    case Screen::DogDressUp:
+        return cache.prefetch(dressUpFirstPictures(kDogDressUp));
+    case Screen::CatDressUp:
+        return cache.prefetch(dressUpFirstPictures(kCatDressUp));
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
+#include "game/frame/navigation.hpp"
 #include "game/frame/sound_switch.hpp"
 #include "game/salon/salon_layout.hpp"
 #include "game/salon/salon_pets.hpp"
@@ -29,7 +30,7 @@ bool HairCutScene::init() {
     const snug::Size winSize = snug::Director::instance().winSize();
     m_salon.spriteScale = {winSize.width / kDesignWidth, winSize.height / kDesignHeight};
 
-    auto background = snug::Sprite::create("play_bg_ipad.png");
+    auto background = snug::Sprite::create(kSalonBackground);
     background->setPosition(512, 384);
     addChild(background);
 
@@ -55,6 +56,7 @@ bool HairCutScene::init() {
     m_selectedTool = Comb;
 
     preloadEffects();
+    m_dressUpPictures = prefetchScreen(m_pet.dressupScreen);
     finishBuild(m_pet.screenHit);
     return true;
 }

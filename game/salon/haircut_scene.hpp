@@ -14,11 +14,13 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace snug {
 class Action;
 class MenuItemImage;
 class Sprite;
+class Texture;
 } // namespace snug
 
 struct SalonPet;
@@ -113,6 +115,8 @@ private:
     static std::size_t colourIndex(int colour) { return static_cast<std::size_t>(colour - 1); }
 
     const SalonPet& m_pet;
+    // The dress-up's first pictures, held so they are ready when the child goes on to it.
+    std::vector<std::shared_ptr<snug::Texture>> m_dressUpPictures;
     // The working hair of this visit: the scene builds, restores and saves it; the tools style it
     // through m_salon.
     HairStrands m_hair;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct SalonIcon {
     const char* picture;
@@ -49,3 +51,15 @@ inline constexpr snug::Vec2 kDressupItemAt{200, 325};
 inline constexpr float kBigItemScale = 1.15f;
 
 inline constexpr snug::Vec2 kHeadRegionAt{512, 459};
+
+inline constexpr const char* kSalonBackground = "play_bg_ipad.png";
+
+// What a salon shows the moment it opens (its room, the comb in the hand, the pet), and so what the
+// bath gets ready ahead.
+inline std::vector<std::string_view> salonFirstPictures(const SalonPet& pet) {
+    std::vector<std::string_view> names{kSalonBackground, kSalonToolIcons[0].picture, pet.body, pet.face};
+    if (pet.hand) {
+        names.emplace_back(pet.hand);
+    }
+    return names;
+}
