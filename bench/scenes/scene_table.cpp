@@ -106,7 +106,9 @@ public:
     }
 
     // Reading one pixel waits for every draw before it.
-    void drain() { (void)m_gl.counting->readPixels(0, 0, 0, 1, 1); }
+    void drain() {
+        (void)m_gl.counting->readPixels(0, 0, 0, 1, 1);
+    }
 
     // One input step (or none) and the frame that shows it, drained.
     struct Sample {
@@ -147,7 +149,9 @@ public:
         return out;
     }
 
-    snug::bench::CountingRenderer& counting() { return *m_gl.counting; }
+    snug::bench::CountingRenderer& counting() {
+        return *m_gl.counting;
+    }
 
 private:
     Gl& m_gl;
