@@ -1,11 +1,10 @@
 // The wash layer's pixels on a real GLES2 context (Mesa's llvmpipe, headless): where a stroke erases,
 // what a tap leaves, what a new snapshot restores, and what survives a loss of the context.
 
-#include "engine/backends/egl/headless_egl_context.hpp"
-#include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
 #include "tests/game/bath/bath_play.hpp"
+#include "tests/support/gl_rig.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -38,18 +37,15 @@ struct Pixels {
 class BathWashPixelsTest : public ::testing::TestWithParam<PetCase> {
 protected:
     void SetUp() override {
-        // Blends round their own way on real GPUs; the expectations hold on Mesa's software rasteriser.
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
         resetGameState();
-        m_egl = std::make_unique<snug::HeadlessEglContext>();
-        if (!m_egl->ok()) {
-            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        m_gl = std::make_unique<snug::testing::GlRig>();
+        if (!m_gl->hasContext()) {
+            GTEST_SKIP() << m_gl->error();
         }
-        m_renderer = std::make_unique<snug::Gles2Renderer>();
-        ASSERT_TRUE(m_renderer->ok());
-        m_renderer->useOffscreenWindow(1024, 768);
-        play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
+        ASSERT_TRUE(m_gl->renderer().ok());
+        m_gl->renderer().useOffscreenWindow(1024, 768);
+        play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
         play->start(bathScene(GetParam().pet));
         bath = play->layer<BathScene>();
         ASSERT_NE(bath, nullptr);
@@ -60,13 +56,12 @@ protected:
     }
     void TearDown() override {
         play.reset();
-        m_renderer.reset();
-        m_egl.reset();
+        m_gl.reset();
     }
 
     [[nodiscard]] Pixels read(PixelRect rect) const {
-        return {rect,
-                m_renderer->readPixels(bath->washLayer->handle(), rect.x, rect.y, rect.width, rect.height)};
+        return {rect, m_gl->renderer().readPixels(bath->washLayer->handle(), rect.x, rect.y, rect.width,
+                                                  rect.height)};
     }
     [[nodiscard]] Pixels readAll() const { return read({0, 0, 1024, 768}); }
 
@@ -103,8 +98,7 @@ protected:
                             3];
     }
 
-    std::unique_ptr<snug::HeadlessEglContext> m_egl;
-    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    std::unique_ptr<snug::testing::GlRig> m_gl;
     std::unique_ptr<snug::testing::Scenario> play;
     BathScene* bath = nullptr;
     snug::DecodedImage m_brush;
@@ -241,10 +235,7 @@ TEST_P(BathWashPixelsTest, AContextLossDuringPaintingKeepsTheHoles) {
     const Pixels painted = readAll();
     ASSERT_EQ(painted.at(static_cast<int>(from.x) + 10, static_cast<int>(from.y))[3], 0);
 
-    m_egl->destroyContext();
-    play->director().contextLost();
-    ASSERT_TRUE(m_egl->createContext()) << m_egl->error();
-    play->director().contextRestored();
+    ASSERT_TRUE(m_gl->loseContext(play->director()));
     EXPECT_TRUE(readAll().rgba == painted.rgba) << "the snapshot and its holes come back";
 
     // The same stroke goes on painting into the new context.

@@ -7,8 +7,6 @@
 // few pixels.
 
 #include "engine/asset_path.hpp"
-#include "engine/backends/egl/headless_egl_context.hpp"
-#include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/menu.hpp"
 #include "engine/particles.hpp"
@@ -19,6 +17,7 @@
 #include "game/frame/game_state.hpp"
 #include "game/salon/haircut_scene.hpp"
 #include "game/screens/splash_activity.hpp"
+#include "tests/support/gl_rig.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <cmath>
@@ -143,25 +142,23 @@ const PlayCase kCases[] = {
 class DrawShortcutsPixelsTest : public ::testing::TestWithParam<PlayCase> {
 protected:
     void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
-        m_egl = std::make_unique<snug::HeadlessEglContext>();
-        if (!m_egl->ok()) {
-            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        m_gl = std::make_unique<snug::testing::GlRig>();
+        if (!m_gl->hasContext()) {
+            GTEST_SKIP() << m_gl->error();
         }
-        m_renderer = std::make_unique<snug::Gles2Renderer>();
-        ASSERT_TRUE(m_renderer->ok());
+        ASSERT_TRUE(m_gl->renderer().ok());
     }
     void TearDown() override {
         snug::DrawContext::setShortcuts(true);
-        m_renderer.reset();
+        m_gl.reset();
     }
 
     // Both plays in a window of width x height pixels showing the 1024 x 768 design.
     std::pair<Shots, Shots> playTwice(int width, int height) {
         m_width = width;
         m_height = height;
-        m_renderer->useOffscreenWindow(width, height);
+        m_gl->renderer().useOffscreenWindow(width, height);
         Shots whole = playOnce(false);
         Shots quick = playOnce(true);
         return {std::move(whole), std::move(quick)};
@@ -191,18 +188,17 @@ protected:
         resetGameState();
         analyticsSettings() = {};
         Shots shots;
-        Scenario play(m_renderer.get());
+        Scenario play(&m_gl->renderer());
         play.start(GetParam().scene());
         GetParam().play(play, [&] {
             play.director().drawScene();
-            shots.push_back(m_renderer->readPixels(0, 0, 0, m_width, m_height));
+            shots.push_back(m_gl->renderer().readPixels(0, 0, 0, m_width, m_height));
         });
         play.release();
         return shots;
     }
 
-    std::unique_ptr<snug::HeadlessEglContext> m_egl;
-    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    std::unique_ptr<snug::testing::GlRig> m_gl;
     int m_width = 1024;
     int m_height = 768;
 };

@@ -2,18 +2,16 @@
 // layer's record stays short however much was painted, and every pixel comes back.
 
 #include "engine/asset_path.hpp"
-#include "engine/backends/egl/headless_egl_context.hpp"
-#include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_scene.hpp"
 #include "game/frame/analytics_settings.hpp"
 #include "game/frame/game_state.hpp"
+#include "tests/support/gl_rig.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -25,18 +23,16 @@ using snug::Vec2;
 class LongPaintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
         resetGameState();
         analyticsSettings() = {};
-        m_egl = std::make_unique<snug::HeadlessEglContext>();
-        if (!m_egl->ok()) {
-            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        m_gl = std::make_unique<snug::testing::GlRig>();
+        if (!m_gl->hasContext()) {
+            GTEST_SKIP() << m_gl->error();
         }
-        m_renderer = std::make_unique<snug::Gles2Renderer>();
-        ASSERT_TRUE(m_renderer->ok());
-        m_renderer->useOffscreenWindow(1024, 768);
-        play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
+        ASSERT_TRUE(m_gl->renderer().ok());
+        m_gl->renderer().useOffscreenWindow(1024, 768);
+        play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
         play->start(Level3_Dog_Bath::scene());
         bath = play->layer<BathScene>();
         ASSERT_NE(bath, nullptr);
@@ -45,19 +41,13 @@ protected:
     }
     void TearDown() override {
         play.reset();
-        m_renderer.reset();
-        m_egl.reset();
+        m_gl.reset();
     }
 
     [[nodiscard]] std::vector<std::uint8_t> washPixels() const {
-        return m_renderer->readPixels(bath->washLayer->handle(), 0, 0, 1024, 768);
+        return m_gl->renderer().readPixels(bath->washLayer->handle(), 0, 0, 1024, 768);
     }
-    void loseContext() {
-        m_egl->destroyContext();
-        play->director().contextLost();
-        ASSERT_TRUE(m_egl->createContext()) << m_egl->error();
-        play->director().contextRestored();
-    }
+    void loseContext() { ASSERT_TRUE(m_gl->loseContext(play->director())); }
     // Zigzags over the pet, `moves` move events of about 120 units each.
     void paint(int moves) {
         const Vec2 pet = bath->petSprite->position();
@@ -69,8 +59,7 @@ protected:
         play->release();
     }
 
-    std::unique_ptr<snug::HeadlessEglContext> m_egl;
-    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    std::unique_ptr<snug::testing::GlRig> m_gl;
     std::unique_ptr<snug::testing::Scenario> play;
     BathScene* bath = nullptr;
 };

@@ -1,13 +1,11 @@
 // The camera's photo on a real GLES2 context (Mesa's llvmpipe, headless): it is the frame the window
 // shows, pixel for pixel, without the camera button and without the flash, at the window's size.
 
-#include "engine/backends/egl/headless_egl_context.hpp"
-#include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/director.hpp"
 #include "tests/game/dressup/dressup_play.hpp"
+#include "tests/support/gl_rig.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -29,18 +27,16 @@ std::ostream& operator<<(std::ostream& out, const PhotoCase& c) {
 class PhotoPixels : public ::testing::TestWithParam<PhotoCase> {
 protected:
     void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         resetGameState();
         snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
         analyticsSettings().endpoint = "http://127.0.0.1:9";
-        m_egl = std::make_unique<snug::HeadlessEglContext>();
-        if (!m_egl->ok()) {
-            GTEST_SKIP() << "no headless EGL context here: " << m_egl->error();
+        m_gl = std::make_unique<snug::testing::GlRig>();
+        if (!m_gl->hasContext()) {
+            GTEST_SKIP() << m_gl->error();
         }
-        m_renderer = std::make_unique<snug::Gles2Renderer>();
-        ASSERT_TRUE(m_renderer->ok());
-        m_renderer->useOffscreenWindow(GetParam().width, GetParam().height);
-        play = std::make_unique<snug::testing::Scenario>(m_renderer.get());
+        ASSERT_TRUE(m_gl->renderer().ok());
+        m_gl->renderer().useOffscreenWindow(GetParam().width, GetParam().height);
+        play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
         play->director().setFrameSize(static_cast<float>(GetParam().width),
                                       static_cast<float>(GetParam().height));
         play->start(dressUpScene(GetParam().pet.pet));
@@ -49,15 +45,14 @@ protected:
     }
     void TearDown() override {
         play.reset();
-        m_renderer.reset();
-        m_egl.reset();
+        m_gl.reset();
     }
 
     // The window as drawn now, rows top first like a photo.
     [[nodiscard]] std::vector<std::uint8_t> frame() {
         play->director().drawScene();
         const int w = GetParam().width, h = GetParam().height;
-        const std::vector<std::uint8_t> bottomFirst = m_renderer->readPixels(0, 0, 0, w, h);
+        const std::vector<std::uint8_t> bottomFirst = m_gl->renderer().readPixels(0, 0, 0, w, h);
         std::vector<std::uint8_t> out(bottomFirst.size());
         const std::size_t stride = static_cast<std::size_t>(w) * 4;
         for (std::size_t row = 0; row < static_cast<std::size_t>(h); ++row) {
@@ -83,8 +78,7 @@ protected:
         play->release();
     }
 
-    std::unique_ptr<snug::HeadlessEglContext> m_egl;
-    std::unique_ptr<snug::Gles2Renderer> m_renderer;
+    std::unique_ptr<snug::testing::GlRig> m_gl;
     std::unique_ptr<snug::testing::Scenario> play;
     DressUpScene* scene = nullptr;
 };
