@@ -11,9 +11,9 @@
 #include "engine/backends/sdl2/window/sdl_message_box.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/app_delegate.hpp"
-#include "game/frame/host_entry.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/app/host_entry.hpp"
+#include "game/common/analytics_settings.hpp"
 
 #include <SDL.h>
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/director.hpp"
 #include "engine/touch.hpp"
-#include "game/frame/app_delegate.hpp"
-#include "game/frame/host_entry.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/app/host_entry.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "apps/host_common/host_settings.hpp"
 
-#include "game/frame/analytics_settings.hpp"
+#include "game/common/analytics_settings.hpp"
 
 #include <charconv>
 #include <cstdlib>

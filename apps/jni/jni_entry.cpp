@@ -11,8 +11,8 @@
 #include "engine/backends/jni/jni_refs.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
-#include "game/frame/app_delegate.hpp"
-#include "game/frame/host_entry.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/app/host_entry.hpp"
 
 #include <jni.h>
 #include <vector>

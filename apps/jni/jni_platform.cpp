@@ -16,8 +16,8 @@
 #include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/app_delegate.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/common/analytics_settings.hpp"
 
 #include <filesystem>
 #include <memory>

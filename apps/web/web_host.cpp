@@ -5,8 +5,8 @@
 #include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
 #include "engine/touch.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/app_delegate.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/common/analytics_settings.hpp"
 
 #include <algorithm>
 #include <cmath>

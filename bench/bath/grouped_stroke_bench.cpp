@@ -13,7 +13,7 @@
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_scene.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_scene.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
 #include "engine/texture_cache.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/analytics_settings.hpp"
+#include "game/common/game_state.hpp"
 #include "game/salon/haircut_scene.hpp"
 #include "tests/support/scenario.hpp"
 

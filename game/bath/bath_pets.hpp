@@ -4,9 +4,9 @@
 // life; the rows name screens, never anything of a scene.
 
 #include "engine/geometry.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/navigation.hpp"
-#include "game/salon/hair_strands.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/hair_strands.hpp"
+#include "game/common/screen.hpp"
 
 #include <array>
 #include <string_view>

@@ -8,9 +8,9 @@
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_pets.hpp"
-#include "game/frame/layout.hpp"
-#include "game/frame/navigation.hpp"
-#include "game/frame/sound_switch.hpp"
+#include "game/common/layout.hpp"
+#include "game/common/screen.hpp"
+#include "game/common/sound_switch.hpp"
 
 #include <cstdio>
 #include <string>

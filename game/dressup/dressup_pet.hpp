@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/geometry.hpp"
+#include "game/common/hair_strands.hpp"
+#include "game/common/screen.hpp"
 #include "game/dressup/picture_family.hpp"
-#include "game/frame/navigation.hpp"
-#include "game/salon/hair_strands.hpp"
 
 #include <array>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 // The dog's and the cat's rows of the dress-up design.
 
+#include "game/common/game_state.hpp"
+#include "game/common/screen.hpp"
 #include "game/dressup/dressup_pet.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/navigation.hpp"
 
 inline constexpr DressUpPet kDogDressUp{
     .backgroundAtBuild = "dressup_bg_ipad.png",

@@ -7,8 +7,8 @@
 #include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
+#include "game/common/sound_switch.hpp"
 #include "game/dressup/dressup_pets.hpp"
-#include "game/frame/sound_switch.hpp"
 
 namespace {
 constexpr const char* kButtonSound = "DressUpBtn.mp3";

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/geometry.hpp"
+#include "game/common/layout.hpp"
+#include "game/common/scene_layer.hpp"
 #include "game/dressup/dressup_pet.hpp"
-#include "game/frame/layout.hpp"
-#include "game/frame/scene_layer.hpp"
 
 #include <array>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/navigation.hpp"
-#include "game/frame/sound_switch.hpp"
+#include "game/common/screen.hpp"
+#include "game/common/sound_switch.hpp"
 #include "game/salon/salon_layout.hpp"
 #include "game/salon/salon_pets.hpp"
 

@@ -6,9 +6,9 @@
 // SalonContext the tools share (salon_context.hpp); the face reactions are SalonFace's.
 
 #include "engine/geometry.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/scene_layer.hpp"
-#include "game/salon/hair_strands.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/hair_strands.hpp"
+#include "game/common/scene_layer.hpp"
 #include "game/salon/salon_context.hpp"
 #include "game/salon/salon_tool.hpp"
 

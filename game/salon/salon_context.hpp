@@ -8,8 +8,8 @@
 // the context only observes them.
 
 #include "engine/geometry.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/salon/hair_strands.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/hair_strands.hpp"
 #include "game/salon/salon_effects.hpp"
 #include "game/salon/salon_face.hpp"
 #include "game/salon/star_sparkle.hpp"

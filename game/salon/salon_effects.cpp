@@ -2,7 +2,7 @@
 
 #include "engine/director.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/frame/layout.hpp"
+#include "game/common/layout.hpp"
 
 // A slot not played yet holds a placeholder id of its own, which a lift stops like any other.
 SalonEffects::SalonEffects() {

@@ -3,9 +3,9 @@
 // What differs between the dog's salon and the cat's: one row each, read by the one salon design.
 
 #include "engine/geometry.hpp"
-#include "game/frame/layout.hpp"
-#include "game/frame/navigation.hpp"
-#include "game/salon/hair_strands.hpp"
+#include "game/common/hair_strands.hpp"
+#include "game/common/layout.hpp"
+#include "game/common/screen.hpp"
 
 // A face reaction: its sound, its two frames and the delay per frame.
 struct SalonReaction {

@@ -8,8 +8,8 @@
 #include "engine/services/audio_player.hpp"
 #include "engine/services/store.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/demo_class.hpp"
-#include "game/frame/sound_switch.hpp"
+#include "game/common/demo_class.hpp"
+#include "game/common/sound_switch.hpp"
 
 namespace {
 constexpr float kBackgroundFrameSeconds = 2.0f;

@@ -4,10 +4,10 @@
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/demo_class.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/navigation.hpp"
-#include "game/frame/sound_switch.hpp"
+#include "game/common/demo_class.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/screen.hpp"
+#include "game/common/sound_switch.hpp"
 
 namespace {
 constexpr float kPetSwapSeconds = 1.0f;

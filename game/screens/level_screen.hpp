@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/geometry.hpp"
-#include "game/frame/scene_layer.hpp"
+#include "game/common/scene_layer.hpp"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/demo_class.hpp"
+#include "game/common/demo_class.hpp"
 
 #include <cmath>
 

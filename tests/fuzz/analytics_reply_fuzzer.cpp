@@ -2,7 +2,7 @@
 // line it logs must be bounded and show only printable text, whatever the endpoint sent.
 #include "engine/log.hpp"
 #include "engine/services/http_client.hpp"
-#include "game/frame/google_analytics.hpp"
+#include "game/common/google_analytics.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The host's squeeze text goes through our atoi-like conversion; it must agree with strtoll clamped to
 // the int range, for every input.
-#include "game/frame/view_squeeze.hpp"
+#include "game/common/view_squeeze.hpp"
 
 #include <cerrno>
 #include <climits>

@@ -3,7 +3,7 @@
 // The dog and the cat as the parameter of a test that every activity (bath, salon, dress-up) runs for
 // both pets. Each activity's test helpers turn the pet into its own scene and table row.
 
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 
 #include <gtest/gtest.h>
 #include <ostream>

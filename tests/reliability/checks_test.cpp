@@ -1,6 +1,6 @@
 // The monkey's own checks: the game-state ranges and the audited audio ids.
 
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/reliability/audited_audio.hpp"
 #include "tests/reliability/game_invariants.hpp"
 

@@ -6,7 +6,7 @@
 #include "engine/menu.hpp"
 #include "engine/touch.hpp"
 #include "game/bath/bath_scene.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "engine/asset_path.hpp"
 #include "engine/director.hpp"
 #include "engine/touch.hpp"
-#include "game/frame/app_delegate.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/host_entry.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/app/host_entry.hpp"
+#include "game/common/game_state.hpp"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "tests/reliability/game_invariants.hpp"
 
-#include "game/frame/game_state.hpp"
-#include "game/salon/hair_strands.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/hair_strands.hpp"
 
 #include <cmath>
 

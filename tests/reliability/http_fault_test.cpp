@@ -5,7 +5,7 @@
 #include "engine/backends/curl/curl_http_client.hpp"
 #include "engine/backends/fake/recording_log.hpp"
 #include "engine/node.hpp"
-#include "game/frame/analytics_settings.hpp"
+#include "game/common/analytics_settings.hpp"
 #include "tests/backends/http/loopback_server.hpp"
 #include "tests/reliability/tour_fixture.hpp"
 

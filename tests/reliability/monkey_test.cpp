@@ -6,7 +6,7 @@
 #include "engine/menu.hpp"
 #include "engine/node.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/reliability/game_host.hpp"
 #include "tests/reliability/monkey.hpp"
 

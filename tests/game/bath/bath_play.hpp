@@ -10,8 +10,8 @@
 #include "engine/texture_atlas.hpp"
 #include "game/bath/bath_pets.hpp"
 #include "game/bath/bath_scene.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/analytics_settings.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/game/pet_case.hpp"
 #include "tests/support/scenario.hpp"
 

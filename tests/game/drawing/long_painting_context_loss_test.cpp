@@ -6,8 +6,8 @@
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_scene.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/analytics_settings.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/support/gl_rig.hpp"
 #include "tests/support/scenario.hpp"
 

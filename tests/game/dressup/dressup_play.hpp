@@ -6,10 +6,10 @@
 #include "engine/asset_path.hpp"
 #include "engine/menu.hpp"
 #include "engine/sprite.hpp"
+#include "game/common/analytics_settings.hpp"
+#include "game/common/game_state.hpp"
 #include "game/dressup/dressup_pets.hpp"
 #include "game/dressup/dressup_scene.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/game_state.hpp"
 #include "tests/game/pet_case.hpp"
 #include "tests/support/scenario.hpp"
 

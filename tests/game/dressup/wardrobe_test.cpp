@@ -1,5 +1,5 @@
 // Dressing the pet from the panel, and the wardrobe coming back (or not) when the scene is built again.
-#include "game/salon/hair_strands.hpp"
+#include "game/common/hair_strands.hpp"
 #include "tests/game/dressup/dressup_play.hpp"
 
 namespace dressup_test {

@@ -2,9 +2,9 @@
 #include "engine/director.hpp"
 #include "engine/layer.hpp"
 #include "engine/services/http_client.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/google_analytics.hpp"
+#include "game/common/analytics_settings.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/google_analytics.hpp"
 #include "game/screens/hello_world.hpp"
 #include "tests/support/scenario.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "engine/director.hpp"
 #include "engine/services/message_box.hpp"
-#include "game/frame/app_delegate.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/app/app_delegate.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/support/fake_services.hpp"
 
 #include <memory>

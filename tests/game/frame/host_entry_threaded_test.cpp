@@ -1,9 +1,9 @@
 // The host calls in on its own threads while the game thread runs frames.
 
 #include "engine/asset_path.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/game_thread_queue.hpp"
-#include "game/frame/host_entry.hpp"
+#include "game/app/host_entry.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/game_thread_queue.hpp"
 #include "game/screens/splash_activity.hpp"
 #include "tests/game/frame/app_fixture.hpp"
 #include "tests/support/scenario.hpp"

@@ -6,8 +6,8 @@
 #include "engine/director.hpp"
 #include "engine/texture.hpp"
 #include "engine/texture_cache.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/navigation.hpp"
+#include "game/app/navigation.hpp"
+#include "game/common/game_state.hpp"
 #include "game/screens/level_screen.hpp"
 #include "tests/support/scenario.hpp"
 

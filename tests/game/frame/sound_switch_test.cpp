@@ -3,9 +3,9 @@
 #include "engine/menu.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture_cache.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/scene_layer.hpp"
-#include "game/frame/sound_switch.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/scene_layer.hpp"
+#include "game/common/sound_switch.hpp"
 #include "tests/support/scenario.hpp"
 
 #include <gtest/gtest.h>

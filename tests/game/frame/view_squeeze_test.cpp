@@ -1,9 +1,9 @@
 // The host's view squeeze, from the entry point to the scene layer's scale.
 
 #include "engine/asset_path.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/host_entry.hpp"
-#include "game/frame/view_squeeze.hpp"
+#include "game/app/host_entry.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/view_squeeze.hpp"
 #include "game/screens/splash_activity.hpp"
 #include "tests/support/scenario.hpp"
 

@@ -3,8 +3,8 @@
 #include "engine/asset_path.hpp"
 #include "engine/layer.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/salon/hair_strands.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/hair_strands.hpp"
 #include "tests/support/fake_services.hpp"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // layer's space follow suit.
 
 #include "engine/menu.hpp"
+#include "game/app/host_entry.hpp"
 #include "game/bath/bath_scene.hpp"
 #include "game/dressup/dressup_scene.hpp"
-#include "game/frame/host_entry.hpp"
 #include "game/salon/haircut_scene.hpp"
 #include "game/screens/hello_world.hpp"
 #include "game/screens/level_screen.hpp"

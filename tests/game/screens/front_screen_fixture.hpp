@@ -4,9 +4,9 @@
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/sprite.hpp"
-#include "game/frame/analytics_settings.hpp"
-#include "game/frame/demo_class.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/analytics_settings.hpp"
+#include "game/common/demo_class.hpp"
+#include "game/common/game_state.hpp"
 #include "tests/game/screen_hits.hpp"
 #include "tests/support/scenario.hpp"
 

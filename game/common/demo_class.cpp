@@ -1,4 +1,4 @@
-#include "game/frame/demo_class.hpp"
+#include "game/common/demo_class.hpp"
 
 #include "engine/director.hpp"
 #include "engine/services/host_bridge.hpp"

@@ -1,11 +1,11 @@
-#include "game/frame/scene_layer.hpp"
+#include "game/common/scene_layer.hpp"
 
 #include "engine/actions.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/frame/game_state.hpp"
-#include "game/frame/google_analytics.hpp"
+#include "game/common/game_state.hpp"
+#include "game/common/google_analytics.hpp"
 
 #include <cmath>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "game/frame/app_delegate.hpp"
+#include "game/app/app_delegate.hpp"
 
 #include "engine/director.hpp"
 #include "engine/layer.hpp"
 #include "engine/node.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/frame/game_thread_queue.hpp"
-#include "game/frame/layout.hpp"
-#include "game/frame/navigation.hpp"
+#include "game/app/navigation.hpp"
+#include "game/common/game_thread_queue.hpp"
+#include "game/common/layout.hpp"
 
 namespace {
 

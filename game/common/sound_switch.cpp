@@ -1,9 +1,9 @@
-#include "game/frame/sound_switch.hpp"
+#include "game/common/sound_switch.hpp"
 
 #include "engine/director.hpp"
 #include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 
 namespace {
 

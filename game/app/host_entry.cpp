@@ -1,11 +1,11 @@
-#include "game/frame/host_entry.hpp"
+#include "game/app/host_entry.hpp"
 
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/services/message_box.hpp"
 #include "engine/services/store.hpp"
-#include "game/frame/game_thread_queue.hpp"
-#include "game/frame/view_squeeze.hpp"
+#include "game/common/game_thread_queue.hpp"
+#include "game/common/view_squeeze.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/frame/google_analytics.hpp"
+#include "game/common/google_analytics.hpp"
 
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/outside_text.hpp"
 #include "engine/services/http_client.hpp"
-#include "game/frame/analytics_settings.hpp"
+#include "game/common/analytics_settings.hpp"
 
 #include <cstdio>
 #include <string_view>

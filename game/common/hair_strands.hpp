@@ -21,7 +21,7 @@
 // save() from its DressupAction; dress-up scenes only read it. The bath's build calls resetKeptHair().
 
 #include "engine/geometry.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/frame/game_thread_queue.hpp"
+#include "game/common/game_thread_queue.hpp"
 
 #include <mutex>
 #include <utility>

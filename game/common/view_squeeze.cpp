@@ -1,7 +1,7 @@
-#include "game/frame/view_squeeze.hpp"
+#include "game/common/view_squeeze.hpp"
 
 #include "engine/log.hpp"
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 
 #include <cctype>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "game/frame/navigation.hpp"
+#include "game/app/navigation.hpp"
 
 #include "engine/director.hpp"
 #include "engine/texture_cache.hpp"

@@ -1,4 +1,4 @@
-#include "game/frame/game_state.hpp"
+#include "game/common/game_state.hpp"
 
 constinit GameState gameState{};
 

@@ -1,4 +1,4 @@
-#include "game/salon/hair_strands.hpp"
+#include "game/common/hair_strands.hpp"
 
 #include "engine/sprite.hpp"
 

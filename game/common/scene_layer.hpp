@@ -3,7 +3,7 @@
 #include "engine/geometry.hpp"
 #include "engine/layer.hpp"
 #include "engine/menu.hpp"
-#include "game/frame/navigation.hpp"
+#include "game/common/screen.hpp"
 
 #include <memory>
 

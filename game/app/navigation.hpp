@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/common/screen.hpp"
+
+#include <memory>
+
+namespace snug {
+class Scene;
+} // namespace snug
+
+// A freshly built scene for `screen`, owned by the caller; nullptr when its build fails. The one place
+// that knows every scene class.
+[[nodiscard]] std::shared_ptr<snug::Scene> sceneFor(Screen screen);
