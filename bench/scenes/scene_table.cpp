@@ -18,6 +18,7 @@
 #include "engine/backends/egl/headless_egl_context.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/director.hpp"
+#include "engine/texture_cache.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
@@ -102,12 +103,14 @@ public:
 #if __has_include("engine/backends/gles2/kept_textures.hpp")
         m_gl.gles->setKeptBytes(0);
         m_gl.gles->setKeptBytes(snug::Gles2Renderer::kDefaultKeptBytes);
+#elif __has_include("engine/decoded_image.hpp") // the texture cache keeps them
+        (void)m_play.director().textureCache().releaseKept();
 #endif
     }
 
     // Reading one pixel waits for every draw before it.
     void drain() {
-        (void)m_gl.counting->readPixels(0, 0, 0, 1, 1);
+        (void)m_gl.counting->readPixels(snug::TextureHandle{}, 0, 0, 1, 1);
     }
 
     // One input step (or none) and the frame that shows it, drained.
