@@ -18,12 +18,12 @@
 #include "engine/backends/egl/headless_egl_context.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/director.hpp"
-#include "engine/texture_cache.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
+#include "engine/texture_cache.hpp"
 #include "game/bath/bath_scene.hpp"
 #include "game/common/analytics_settings.hpp"
 #include "game/common/game_state.hpp"
@@ -373,6 +373,17 @@ void printMemory(Bench& bench, int tours) {
     std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
                 static_cast<double>(largest) / (1024.0 * 1024.0), afterFirst / 1024.0,
                 statusKiB("VmRSS:") / 1024.0);
+#if !SNUG_BENCH_RENDERER_LOADS
+    // What a trim gives back: the kept pictures, in texture bytes and in resident memory.
+    snug::TextureCache& cache = bench.play().director().textureCache();
+    const double heldBefore = static_cast<double>(bench.counting().liveTextureBytes()) / (1024.0 * 1024.0);
+    const double rssBefore = statusKiB("VmRSS:") / 1024.0;
+    const double kept = static_cast<double>(cache.releaseKept()) / (1024.0 * 1024.0);
+    malloc_trim(0);
+    std::printf("TRIM\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", kept, heldBefore,
+                static_cast<double>(bench.counting().liveTextureBytes()) / (1024.0 * 1024.0), rssBefore,
+                statusKiB("VmRSS:") / 1024.0);
+#endif
 }
 
 } // namespace
