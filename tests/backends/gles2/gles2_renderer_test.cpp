@@ -27,8 +27,7 @@ TEST_F(Pictures, QuadCentreIsTexelTimesVertexColour) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index);
-        const TextureInfo texture =
-            load(writeSolidPng(numberedName("p", index++), 4, 4, c.picture));
+        const TextureInfo texture = load(writeSolidPng(numberedName("p", index++), 4, 4, c.picture));
         ASSERT_NE(texture.handle, TextureHandle{});
         m_renderer->clear({0, 0, 0, 0});
         const Quad quad = makeQuad(kWholeWindow, c.vertex);
@@ -55,6 +54,36 @@ TEST_F(Pictures, CreateReportsSizeAndAFreshHandleEachTime) {
     EXPECT_EQ(first.height, 3);
     EXPECT_NE(first.handle, TextureHandle{});
     EXPECT_NE(first.handle, second.handle);
+}
+
+TEST_F(Pictures, PixelsArriveDecodedAndOnlyAtThePicturesOwnSize) {
+    const TextureInfo picture = m_renderer->createTexture("late.png", ImageSize{2, 2});
+    const Quad quad = makeQuad(kWholeWindow);
+    m_renderer->clear({0, 0, 1, 1});
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(m_renderer->drawCalls(), 0u) << "no pixels yet: nothing drawn";
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{0, 0, 255, 255}));
+
+    const auto solid = [](int w, int h, Color4B c) {
+        DecodedImage image{w, h, {}};
+        for (int i = 0; i < w * h; ++i) {
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+        return image;
+    };
+    EXPECT_FALSE(m_renderer->updateTexture(picture.handle, solid(3, 2, {255, 0, 0, 255}))) << "another size";
+    EXPECT_FALSE(m_renderer->updateTexture(TextureHandle{4242}, solid(2, 2, {255, 0, 0, 255})));
+    const TextureInfo target = m_renderer->createRenderTarget(2, 2);
+    EXPECT_FALSE(m_renderer->updateTexture(target.handle, solid(2, 2, {255, 0, 0, 255}))) << "a target";
+    ASSERT_TRUE(m_renderer->updateTexture(picture.handle, solid(2, 2, {255, 0, 0, 255})));
+    m_renderer->bindTarget(kWindowTarget, kWindow, kWindow);
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{255, 0, 0, 255}));
+    EXPECT_TRUE(m_renderer->coverage(picture.handle)->opaque) << "measured at upload";
+    ASSERT_TRUE(m_renderer->updateTexture(picture.handle, solid(2, 2, {0, 255, 0, 255}))) << "pixels again";
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(m_renderer->createTexture("none.png", ImageSize{0, 4}).handle, TextureHandle{});
 }
 
 TEST_F(Pictures, UnreadableFilesGiveTheEmptyTexture) {
@@ -249,8 +278,8 @@ TEST_F(RenderTargets, EraserUnderAlphaMaskLeavesColourAndScalesAlpha) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.brushAlpha));
         const TextureInfo target = m_renderer->createRenderTarget(64, 64);
-        const TextureInfo brush = load(
-            writeSolidPng(numberedName("brush", c.brushAlpha), 8, 8, {255, 255, 255, c.brushAlpha}));
+        const TextureInfo brush =
+            load(writeSolidPng(numberedName("brush", c.brushAlpha), 8, 8, {255, 255, 255, c.brushAlpha}));
         m_renderer->bindTarget(target.handle, 64, 64);
         m_renderer->clear(toColor4F(paint));
         const Quad stamp = makeQuad({0, 0, 32, 64});
@@ -265,8 +294,9 @@ TEST_F(RenderTargets, EraserUnderAlphaMaskLeavesColourAndScalesAlpha) {
         m_renderer->drawQuads({target.handle, kAlphaOver, {}}, {&sheet, 1});
         const float kept = c.holeAlpha / 255.0f;
         auto channel = [](float value) { return static_cast<std::uint8_t>(value + 0.5f); };
-        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 16, 32), {channel(200 * kept), channel(100 * kept), channel(50 * kept),
-                                                 channel(c.holeAlpha * kept + 255 * (1 - kept))}));
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 16, 32),
+                              {channel(200 * kept), channel(100 * kept), channel(50 * kept),
+                               channel(c.holeAlpha * kept + 255 * (1 - kept))}));
         EXPECT_TRUE(colorNear(pixel(kWindowTarget, 48, 32), paint));
         m_renderer->releaseTexture(target.handle);
     }
@@ -327,8 +357,9 @@ TEST_F(RenderTargets, ReadPixelsRefusesWhatItCannotRead) {
         int x, y, width, height;
     };
     const Case refused[] = {
-        {target.handle, -1, 0, 1, 1}, {target.handle, 0, 0, 0, 1}, {target.handle, 4, 0, 5, 1},
-        {target.handle, 0, 8, 1, 1},  {kWindowTarget, 0, 0, kWindow + 1, 1},   {picture.handle, 0, 0, 1, 1},
+        {target.handle, -1, 0, 1, 1},          {target.handle, 0, 0, 0, 1},
+        {target.handle, 4, 0, 5, 1},           {target.handle, 0, 8, 1, 1},
+        {kWindowTarget, 0, 0, kWindow + 1, 1}, {picture.handle, 0, 0, 1, 1},
         {TextureHandle{9999}, 0, 0, 1, 1},
     };
     for (const Case& c : refused) {
@@ -336,7 +367,8 @@ TEST_F(RenderTargets, ReadPixelsRefusesWhatItCannotRead) {
             << handleValue(c.target) << " " << c.x << "," << c.y << " " << c.width << "x" << c.height;
     }
     EXPECT_EQ(m_renderer->readPixels(target.handle, 0, 0, 8, 8).size(), 8u * 8 * 4);
-    EXPECT_EQ(m_renderer->readPixels(snug::kWindowTarget, 0, 0, kWindow, kWindow).size(), std::size_t(kWindow) * kWindow * 4);
+    EXPECT_EQ(m_renderer->readPixels(snug::kWindowTarget, 0, 0, kWindow, kWindow).size(),
+              std::size_t(kWindow) * kWindow * 4);
 }
 
 } // namespace
