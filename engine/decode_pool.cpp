@@ -62,11 +62,11 @@ DecodePool::Ticket DecodePool::request(const std::string& name) {
     return ticket;
 }
 
-std::optional<DecodedImage> DecodePool::take(Ticket ticket) {
+DecodeResult DecodePool::take(Ticket ticket) {
     std::unique_lock lock(m_mutex);
     const auto it = m_slots.find(ticket);
     if (it == m_slots.end() || it->second.cancelled) {
-        return std::nullopt;
+        return {};
     }
     if (!it->second.started) {
         // Nobody has begun it: decoding it here is sooner than waiting behind the queue.
@@ -79,12 +79,12 @@ std::optional<DecodedImage> DecodePool::take(Ticket ticket) {
         return decodePictureAsset(name, m_pictures);
     }
     m_finished.wait(lock, [&] { return it->second.finished; });
-    std::optional<DecodedImage> image = std::move(it->second.image);
-    m_held -= image ? image->rgba.size() : 0;
+    DecodeResult result = std::move(it->second.result);
+    m_held -= result.image ? result.image->rgba.size() : 0;
     m_slots.erase(it);
     lock.unlock();
     m_wake.notify_all(); // room for a worker that waited for it
-    return image;
+    return result;
 }
 
 void DecodePool::cancel(Ticket ticket) {
@@ -98,8 +98,8 @@ void DecodePool::cancel(Ticket ticket) {
         return;
     }
     std::erase_if(m_queue, [&](const Job& j) { return j.ticket == ticket; });
-    if (it->second.image) {
-        m_held -= it->second.image->rgba.size();
+    if (it->second.result.image) {
+        m_held -= it->second.result.image->rgba.size();
         m_wake.notify_all();
     }
     m_slots.erase(it);
@@ -135,15 +135,15 @@ void DecodePool::work() {
         m_queue.pop_front();
         m_slots[job.ticket].started = true;
         lock.unlock();
-        std::optional<DecodedImage> image = decodePictureAsset(job.name, m_pictures);
+        DecodeResult result = decodePictureAsset(job.name, m_pictures);
         lock.lock();
         const auto it = m_slots.find(job.ticket);
         if (it->second.cancelled) {
             m_slots.erase(it);
             continue;
         }
-        m_held += image ? image->rgba.size() : 0;
-        it->second.image = std::move(image);
+        m_held += result.image ? result.image->rgba.size() : 0;
+        it->second.result = std::move(result);
         it->second.finished = true;
         m_finished.notify_all();
     }

@@ -30,18 +30,16 @@ public:
     // pool never holds a whole scene in memory twice (decoded here and uploaded).
     static constexpr std::size_t kDefaultHeldBytes = 24u << 20;
 
-    // `workers` threads; 0 decodes every picture on the caller's thread, inside take().
-    explicit DecodePool(unsigned workers, std::size_t heldBytes = kDefaultHeldBytes)
-        : DecodePool(defaultPictureDecoder(), workers, heldBytes) {}
-    // Pictures through `pictures`, which outlives the pool.
+    // Pictures through `pictures`, which outlives the pool, on `workers` threads; 0 decodes every picture
+    // on the caller's thread, inside take().
     DecodePool(const PictureDecoder& pictures, unsigned workers, std::size_t heldBytes = kDefaultHeldBytes);
     ~DecodePool();
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
 
     [[nodiscard]] Ticket request(const std::string& name);
-    // The picture of `ticket` (nothing when it did not decode, or for an unknown ticket).
-    [[nodiscard]] std::optional<DecodedImage> take(Ticket ticket);
+    // The picture of `ticket` (no image when it did not decode, or for an unknown ticket).
+    [[nodiscard]] DecodeResult take(Ticket ticket);
     // Forgets the ticket; a decode in progress finishes and is dropped.
     void cancel(Ticket ticket);
     // Whether take(ticket) would return at once with a decoded picture: a worker has finished it.
@@ -66,7 +64,7 @@ private:
         bool started = false;
         bool finished = false;
         bool cancelled = false;
-        std::optional<DecodedImage> image;
+        DecodeResult result;
     };
 
     void work();

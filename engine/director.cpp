@@ -5,6 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/services/http_client.hpp"
+#include "engine/services/picture_decoder.hpp"
 #include "engine/services/renderer.hpp"
 #include "engine/texture_cache.hpp"
 
@@ -21,7 +22,12 @@ Director::Director(const Services& services) : m_services(services) {
            services.messageBox);
     assert(!g_director && "one director per process");
     g_director = this;
-    m_textures = std::make_unique<TextureCache>(*services.renderer);
+    static const CompositePictureDecoder noFormats{};
+    if (!services.pictures) {
+        logError("director: the host named no picture decoder; every picture is missing");
+    }
+    m_textures = std::make_unique<TextureCache>(*services.renderer,
+                                                services.pictures ? *services.pictures : noFormats);
 }
 
 Director::~Director() {
@@ -123,12 +129,13 @@ void Director::mainLoop(double dt) {
 }
 
 void Director::restoreWindowTarget() {
-    m_services.renderer->bindTarget(0, m_designSize.width, m_designSize.height);
+    m_services.renderer->bindTarget(TextureHandle{}, m_designSize.width, m_designSize.height);
 }
 
 void Director::drawScene() {
     Renderer& renderer = *m_services.renderer;
     renderer.beginFrame();
+    m_textures->beginFrame();
     restoreWindowTarget();
     renderer.clear({0, 0, 0, 1});
     if (m_running) {
@@ -141,10 +148,12 @@ void Director::drawScene() {
 
 void Director::contextLost() {
     m_services.renderer->contextLost();
+    m_textures->contextLost();
 }
 
 void Director::contextRestored() {
     m_services.renderer->contextRestored();
+    m_textures->contextRestored();
     RenderTexture::restoreAll();
 }
 

@@ -18,6 +18,7 @@ class HostBridge;
 class HttpClient;
 class MessageBox;
 class PhotoAlbum;
+class PictureDecoder;
 class Renderer;
 class Scene;
 class Store;
@@ -25,7 +26,8 @@ class TextureCache;
 
 // The platform pieces a host hands to the director. The host owns them and keeps them alive for the
 // director's whole life; none may be null (tests pass the null renderer and recording fakes), except
-// `photos`, which is null where the host keeps no photos.
+// `photos`, which is null where the host keeps no photos. `pictures` is the host's picture decoder,
+// composed of the formats it has; without one every picture is missing.
 struct Services {
     Renderer* renderer = nullptr;
     AudioPlayer* audio = nullptr;
@@ -34,6 +36,7 @@ struct Services {
     HostBridge* host = nullptr;
     MessageBox* messageBox = nullptr;
     PhotoAlbum* photos = nullptr;
+    const PictureDecoder* pictures = nullptr;
 };
 
 // Runs one scene at a time and drives the frame: scene swap, replies, schedules, actions, drawing.

@@ -65,7 +65,7 @@ void DrawContext::submit(const std::shared_ptr<Texture>& texture, BlendFunc blen
         }
         unite(m_drawn, box);
     }
-    const DrawState state{texture ? texture->handle() : 0, blend, m_mask};
+    const DrawState state{texture ? texture->handle() : TextureHandle{}, blend, m_mask};
     if (!m_quads.empty() && !(state == m_state)) {
         flush();
     }
@@ -82,6 +82,9 @@ void DrawContext::flush() {
     }
     if (m_recorder) {
         m_recorder(m_texture, m_state, m_quads);
+    }
+    if (m_texture) {
+        m_texture->ready();
     }
     m_renderer.drawQuads(m_state, m_quads);
     m_quads.clear();

@@ -27,7 +27,7 @@ public:
 
     // The last whole-target opaque draw and the box of the quads submitted after it (none: nothing).
     struct Cover {
-        TextureHandle texture = 0;
+        TextureHandle texture{};
         Quad quad;
         std::optional<Rect> since;
     };

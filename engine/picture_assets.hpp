@@ -2,22 +2,20 @@
 
 #include "engine/services/picture_decoder.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace snug {
 
-// The decoder of whoever does not name one: defined by the decoder backend the program links
-// (engine/backends/stb), so that the core knows no file format. The core itself never calls it: only
-// the inline constructors of the renderers and the decode pool that name no decoder do, so the call
-// lands in code that links a decoder.
-[[nodiscard]] const PictureDecoder& defaultPictureDecoder();
+// Files bigger than this are no picture of ours.
+inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 
-// The asset `name`, read through the process's asset source and decoded by `decoder`; nothing when it
-// is missing or does not decode.
-[[nodiscard]] std::optional<DecodedImage> decodePictureAsset(const std::string& name,
-                                                             const PictureDecoder& decoder);
-[[nodiscard]] std::optional<ImageSize> probePictureAsset(const std::string& name,
-                                                         const PictureDecoder& decoder);
+// The bytes of the picture asset `name`, read through the process's asset source; nothing when it is
+// missing or too big.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> readPictureAsset(const std::string& name);
+// The asset `name` read and decoded by `decoder`; no image when it is missing or does not decode.
+[[nodiscard]] DecodeResult decodePictureAsset(const std::string& name, const PictureDecoder& decoder);
 
 } // namespace snug

@@ -246,6 +246,9 @@ void RenderTexture::restoreContent() {
         (void)renderer.writePixels(handle(), 0, 0, m_width, m_height, m_kept);
     }
     for (const Run& run : m_record) {
+        if (run.texture) {
+            run.texture->ready(); // its pixels come back with the context too
+        }
         renderer.drawQuads(run.state, run.quads);
     }
     Director::instance().restoreWindowTarget();

@@ -9,6 +9,8 @@
 
 namespace snug {
 
+class TextureCache;
+
 // A picture uploaded to the renderer. Shared by the texture cache and every sprite that shows it; the
 // renderer's copy is released when the last holder lets go.
 //
@@ -17,6 +19,7 @@ namespace snug {
 // size, so a sprite's rectangle and hit box never change with the packing.
 class Texture {
 public:
+    // A texture the caller made on `renderer` (a render target, or a test's own); released there.
     Texture(Renderer* renderer, TextureInfo info, std::string name);
     // The picture `name` at `region` (in the page's pixels, rows top first) of `page`.
     Texture(std::shared_ptr<Texture> page, Rect region, std::string name);
@@ -37,6 +40,9 @@ public:
     // when it decodes, which may be at the first draw). Unknown for a packed picture: it draws whole.
     [[nodiscard]] bool isOpaque() const;
     [[nodiscard]] std::optional<Rect> content() const;
+    // Makes sure the pixels are with the renderer before a draw: a picture still decoding is waited for.
+    // Drawing code calls it for every run it hands to the renderer.
+    void ready() const;
 
     // Where the picture lies in the texture it draws from: all of it, unless packed.
     [[nodiscard]] Rect region() const { return m_region; }
@@ -46,9 +52,16 @@ public:
     [[nodiscard]] const std::shared_ptr<Texture>& page() const { return m_page; }
 
 private:
+    friend class TextureCache;
+    // A picture of the texture cache, which supplies its pixels and gets the handle back when the last
+    // holder lets go (unless the cache is gone by then).
+    Texture(std::weak_ptr<TextureCache*> cache, Renderer& renderer, TextureInfo info, std::string name);
+
     [[nodiscard]] const std::optional<PictureCoverage>& coverage() const;
 
     Renderer* m_renderer;
+    std::weak_ptr<TextureCache*> m_cache;
+    bool m_cached = false;
     TextureInfo m_info;
     std::string m_name;
     std::shared_ptr<Texture> m_page;

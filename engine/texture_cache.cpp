@@ -3,20 +3,59 @@
 #include "engine/director.hpp"
 #include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_assets.hpp"
+#include "engine/services/picture_decoder.hpp"
+#include "engine/services/renderer.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace snug {
+namespace {
+
+constexpr std::size_t kMiB = 1u << 20;
+
+// Physical memory, or 0 where the system does not say.
+std::size_t physicalBytes() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && defined(_SC_PHYS_PAGES)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) {
+        return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+    }
+#endif
+    return 0;
+}
+
+// `share` of physical memory within [floor, ceiling]; the ceiling where the system does not say.
+std::size_t shareOfMemory(std::size_t divisor, std::size_t floor, std::size_t ceiling) {
+    const std::size_t physical = physicalBytes();
+    return physical == 0 ? ceiling : std::clamp(physical / divisor, floor, ceiling);
+}
+
+} // namespace
+
+// --- Texture --------------------------------------------------------------------------------------
 
 Texture::Texture(Renderer* renderer, TextureInfo info, std::string name)
     : m_renderer(renderer), m_info(info), m_name(std::move(name)),
       m_region(0, 0, static_cast<float>(info.width), static_cast<float>(info.height)) {}
 
+Texture::Texture(std::weak_ptr<TextureCache*> cache, Renderer& renderer, TextureInfo info, std::string name)
+    : m_renderer(&renderer), m_cache(std::move(cache)), m_cached(true), m_info(info), m_name(std::move(name)),
+      m_region(0, 0, static_cast<float>(info.width), static_cast<float>(info.height)) {}
+
 Texture::Texture(std::shared_ptr<Texture> page, Rect region, std::string name)
-    : m_renderer(page->m_renderer), m_info{0, static_cast<int>(region.size.width),
+    : m_renderer(page->m_renderer), m_info{{}, static_cast<int>(region.size.width),
                                            static_cast<int>(region.size.height)},
       m_name(std::move(name)), m_page(std::move(page)), m_region(region) {}
 
 const std::optional<PictureCoverage>& Texture::coverage() const {
-    if (!m_coverage && !m_page && m_renderer && m_info.handle != 0) {
+    if (!m_coverage && !m_page && m_renderer && m_info.handle != TextureHandle{}) {
         m_coverage = m_renderer->coverage(m_info.handle);
     }
     return m_coverage;
@@ -32,12 +71,67 @@ std::optional<Rect> Texture::content() const {
     return known ? std::optional<Rect>(known->content) : std::nullopt;
 }
 
+void Texture::ready() const {
+    if (m_page) {
+        m_page->ready();
+    } else if (m_info.handle != TextureHandle{}) {
+        if (const auto cache = m_cache.lock()) {
+            (*cache)->ready(m_info.handle);
+        }
+    }
+}
+
 Texture::~Texture() {
-    // A texture may outlive the director that made it (a test holding a sprite); its renderer is then gone.
+    if (m_info.handle == TextureHandle{}) {
+        return;
+    }
+    if (const auto cache = m_cache.lock()) {
+        (*cache)->release(m_info.handle);
+        return;
+    }
+    if (m_cached) {
+        return; // the cache is gone, and with it the director and perhaps the renderer
+    }
+    // A texture of the caller's own. It may outlive the director that made it (a test holding a
+    // sprite); its renderer is then gone.
     Director* director = Director::current();
-    if (m_info.handle != 0 && director && &director->renderer() == m_renderer) {
+    if (director && &director->renderer() == m_renderer) {
         m_renderer->releaseTexture(m_info.handle);
     }
+}
+
+// --- TextureCache ---------------------------------------------------------------------------------
+
+TextureCache::TextureCache(Renderer& renderer, const PictureDecoder& pictures, unsigned workers)
+    // A renderer that takes no pixels has nothing decoded: no workers for it.
+    : m_renderer(renderer), m_pictures(pictures), m_decoder(pictures, renderer.takesPixels() ? workers : 0),
+      m_self(std::make_shared<TextureCache*>(this)), m_keptBudget(defaultKeptBytes()),
+      m_totalBudget(defaultTotalBytes()) {}
+
+TextureCache::~TextureCache() {
+    removeAllTextures();
+    m_self.reset(); // whatever someone still holds no longer comes back here
+    for (const auto& [handle, picture] : m_loaded) {
+        if (picture.ticket) {
+            m_decoder.cancel(picture.ticket);
+        }
+        m_renderer.releaseTexture(handle);
+    }
+}
+
+std::size_t TextureCache::defaultKeptBytes() {
+    // 64 MiB holds the pictures of the scene just left and the one before it; a tablet of 1 GiB keeps 16.
+    return shareOfMemory(64, 16 * kMiB, 64 * kMiB);
+}
+
+std::size_t TextureCache::defaultTotalBytes() {
+    // The busiest scene holds well under 100 MiB of pictures; a page full of forged giant ones must not
+    // take the device down with it.
+    return shareOfMemory(8, 128 * kMiB, 256 * kMiB);
+}
+
+bool TextureCache::loadsAhead() const {
+    return m_renderer.loadsAhead() && (m_decoder.hasWorkers() || !m_renderer.takesPixels());
 }
 
 const AtlasIndex& TextureCache::atlas() {
@@ -62,7 +156,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         }
     }
     if (!texture) {
-        texture = load(name);
+        texture = file(name);
     }
     m_textures.emplace(name, texture);
     return texture;
@@ -70,48 +164,258 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
 
 std::vector<std::shared_ptr<Texture>> TextureCache::prefetch(std::span<const std::string_view> names) {
     std::vector<std::shared_ptr<Texture>> held;
-    if (!m_renderer.loadsAhead()) {
+    if (!loadsAhead()) {
         return held; // loading early would only hold the pictures longer
     }
     std::unordered_set<TextureHandle> asked;
     for (const std::string_view name : names) {
         std::shared_ptr<Texture> texture = addImage(std::string(name));
         if (!texture->isEmpty() && asked.insert(texture->handle()).second) {
-            m_renderer.prepare(texture->handle());
+            m_prepared.push_back(texture->handle());
         }
         held.push_back(std::move(texture));
     }
     return held;
 }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
-    ++m_loads;
-    const TextureInfo info = m_renderer.loadTexture(name);
-    if (info.width == 0 || info.height == 0) {
-        logWarning("texture: cannot load picture \"%s\"", name.c_str());
+std::shared_ptr<Texture> TextureCache::file(const std::string& name) {
+    if (auto kept = takeKept(name)) {
+        ++m_loads;
+        return kept;
     }
-    return std::make_shared<Texture>(&m_renderer, info, name);
+    return load(name);
 }
 
-std::shared_ptr<Texture> TextureCache::page(const std::string& file) {
-    if (auto it = m_pages.find(file); it != m_pages.end()) {
+std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
+    ++m_loads;
+    const auto missing = [&] { return std::make_shared<Texture>(&m_renderer, TextureInfo{}, name); };
+    const auto bytes = readPictureAsset(name);
+    const auto size = bytes ? m_pictures.probe(*bytes) : std::nullopt;
+    if (!size || size->width <= 0 || size->height <= 0) {
+        logWarning("texture: cannot load picture \"%s\"", name.c_str());
+        return missing();
+    }
+    Picture picture{name, *size, m_renderer.takesPixels() ? Stage::AwaitsFrame : Stage::Sized, 0};
+    if (picture.stage != Stage::Sized) {
+        // Kept pictures leave first, the oldest first, until this one fits.
+        while (!m_kept.empty() && m_pictureBytes + picture.bytes() > m_totalBudget) {
+            dropOldestKept();
+        }
+        if (m_pictureBytes + picture.bytes() > m_totalBudget) {
+            logWarning("texture: \"%s\" (%d x %d) would take the pictures past their %zu MiB; it is left out",
+                       name.c_str(), size->width, size->height, m_totalBudget / kMiB);
+            return missing();
+        }
+    }
+    const TextureInfo info = m_renderer.createTexture(name, *size);
+    if (info.handle == TextureHandle{}) {
+        logWarning("texture: cannot load picture \"%s\"", name.c_str());
+        return missing();
+    }
+    if (picture.stage == Stage::AwaitsFrame) {
+        m_awaitingFrame.push_back(info.handle);
+        m_pictureBytes += picture.bytes();
+    }
+    m_loaded.emplace(info.handle, std::move(picture));
+    return std::shared_ptr<Texture>(new Texture(m_self, m_renderer, info, name));
+}
+
+std::shared_ptr<Texture> TextureCache::page(const std::string& name) {
+    if (auto it = m_pages.find(name); it != m_pages.end()) {
         return it->second;
     }
-    auto texture = load(file);
-    m_pages.emplace(file, texture);
+    auto texture = file(name);
+    m_pages.emplace(name, texture);
     return texture;
 }
 
+// --- frames and draws -----------------------------------------------------------------------------
+
+void TextureCache::beginFrame() {
+    startDecodes();
+    uploadOnePrepared();
+}
+
+void TextureCache::startDecodes() {
+    for (const TextureHandle handle : m_awaitingFrame) {
+        const auto it = m_loaded.find(handle);
+        if (it != m_loaded.end() && it->second.stage == Stage::AwaitsFrame) {
+            it->second.stage = Stage::Decoding;
+            it->second.ticket = m_decoder.request(it->second.name);
+        }
+    }
+    m_awaitingFrame.clear();
+}
+
+void TextureCache::uploadOnePrepared() {
+    while (!m_prepared.empty()) {
+        const auto it = m_loaded.find(m_prepared.front());
+        if (it == m_loaded.end() || it->second.stage != Stage::Decoding) {
+            m_prepared.pop_front(); // released, drawn (and so uploaded) meanwhile, or nothing to upload
+            continue;
+        }
+        if (!m_decoder.isDecoded(it->second.ticket)) {
+            return; // its turn comes at a later frame; waiting for it here would stall this one
+        }
+        m_prepared.pop_front();
+        finish(it->first, it->second);
+        return;
+    }
+}
+
+void TextureCache::ready(TextureHandle handle) {
+    const auto it = m_loaded.find(handle);
+    if (it != m_loaded.end() && (it->second.stage == Stage::AwaitsFrame || it->second.stage == Stage::Decoding)) {
+        finish(handle, it->second);
+    }
+}
+
+void TextureCache::finish(TextureHandle handle, Picture& picture) {
+    if (picture.stage == Stage::AwaitsFrame) {
+        // Drawn before a frame began, as a scene does into its render targets while it is built: the
+        // rest of the scene's pictures start now too, decoding on the workers while this one is waited for.
+        startDecodes();
+    }
+    DecodeResult result = m_decoder.take(std::exchange(picture.ticket, 0));
+    picture.stage = Stage::Uploaded;
+    if (result.image && result.image->width == picture.size.width && result.image->height == picture.size.height) {
+        if (!m_renderer.updateTexture(handle, *result.image)) {
+            logWarning("texture: the renderer refused \"%s\"", picture.name.c_str());
+        }
+        return;
+    }
+    // The handle must stay drawable: an invisible picture of the promised size stands in.
+    if (result.overBudget) {
+        logWarning("texture: \"%s\" (%d x %d) asks more decoding work than a picture may; it stays transparent",
+                   picture.name.c_str(), picture.size.width, picture.size.height);
+    } else {
+        logWarning("texture: \"%s\" cannot be decoded; it stays transparent", picture.name.c_str());
+    }
+    const DecodedImage clear{picture.size.width, picture.size.height, std::vector<std::uint8_t>(picture.bytes(), 0)};
+    (void)m_renderer.updateTexture(handle, clear);
+}
+
+void TextureCache::release(TextureHandle handle) {
+    const auto it = m_loaded.find(handle);
+    if (it != m_loaded.end()) {
+        if (it->second.ticket) {
+            m_decoder.cancel(it->second.ticket);
+        }
+        if (it->second.stage != Stage::Sized) {
+            m_pictureBytes -= it->second.bytes();
+        }
+        m_loaded.erase(it);
+    }
+    m_renderer.releaseTexture(handle);
+}
+
+// --- purges and the kept pictures -----------------------------------------------------------------
+
 void TextureCache::removeUnusedTextures() {
-    const auto onlyHere = [](const auto& entry) { return entry.second.use_count() == 1; };
+    const auto letGo = [&](std::unordered_map<std::string, std::shared_ptr<Texture>>& from) {
+        for (auto it = from.begin(); it != from.end();) {
+            if (it->second.use_count() != 1) {
+                ++it;
+                continue;
+            }
+            keep(it->first, std::move(it->second));
+            it = from.erase(it);
+        }
+    };
     // Pictures first: a page is free once the last of its pictures has gone.
-    std::erase_if(m_textures, onlyHere);
-    std::erase_if(m_pages, onlyHere);
+    letGo(m_textures);
+    letGo(m_pages);
 }
 
 void TextureCache::removeAllTextures() {
     m_textures.clear();
     m_pages.clear();
+    (void)releaseKept();
+}
+
+void TextureCache::keep(const std::string& name, std::shared_ptr<Texture> texture) {
+    if (texture->page() || texture->isEmpty()) {
+        return; // a packed picture costs nothing of its own; an empty one is cheap to ask again
+    }
+    const auto it = m_loaded.find(texture->handle());
+    if (it == m_loaded.end() || it->second.stage != Stage::Uploaded) {
+        return; // never drawn, so never uploaded: keeping it would save nothing
+    }
+    const std::size_t bytes = it->second.bytes();
+    if (bytes > m_keptBudget) {
+        return;
+    }
+    shrinkKept(m_keptBudget - bytes);
+    m_keptBytes += bytes;
+    m_kept.push_back({name, std::move(texture)});
+}
+
+std::shared_ptr<Texture> TextureCache::takeKept(const std::string& name) {
+    const auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.name == name; });
+    if (it == m_kept.end()) {
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture = std::move(it->texture);
+    m_keptBytes -= static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4;
+    m_kept.erase(it);
+    return texture;
+}
+
+void TextureCache::shrinkKept(std::size_t bytes) {
+    while (m_keptBytes > bytes && !m_kept.empty()) {
+        dropOldestKept();
+    }
+}
+
+void TextureCache::dropOldestKept() {
+    const Texture& oldest = *m_kept.front().texture;
+    m_keptBytes -= static_cast<std::size_t>(oldest.width()) * static_cast<std::size_t>(oldest.height()) * 4;
+    m_kept.pop_front(); // the texture's release comes back through release()
+}
+
+void TextureCache::setKeptBytes(std::size_t bytes) {
+    m_keptBudget = bytes;
+    shrinkKept(bytes);
+}
+
+void TextureCache::setTotalBytes(std::size_t bytes) {
+    m_totalBudget = bytes;
+}
+
+std::size_t TextureCache::releaseKept() {
+    const std::size_t before = m_keptBytes;
+    shrinkKept(0);
+    return before;
+}
+
+// --- context loss ---------------------------------------------------------------------------------
+
+void TextureCache::contextLost() {
+    (void)releaseKept(); // nothing to keep them for: they would have to be decoded again anyway
+    for (auto& [handle, picture] : m_loaded) {
+        if (picture.ticket) {
+            // A decode begun before the loss may have read the file before it changed: it is read again.
+            m_decoder.cancel(std::exchange(picture.ticket, 0));
+        }
+        if (picture.stage == Stage::Decoding) {
+            picture.stage = Stage::Uploaded; // as good as lost with the context; restored below
+        }
+    }
+}
+
+void TextureCache::contextRestored() {
+    // Without a loss first, the kept pictures' pixels are gone all the same.
+    (void)releaseKept();
+    for (auto& [handle, picture] : m_loaded) {
+        if (picture.stage == Stage::Uploaded || picture.stage == Stage::Decoding) {
+            if (picture.ticket) {
+                m_decoder.cancel(picture.ticket);
+            }
+            // The whole scene decodes side by side, and its first draws upload it, as at the scene's build.
+            picture.stage = Stage::Decoding;
+            picture.ticket = m_decoder.request(picture.name);
+        }
+    }
 }
 
 } // namespace snug

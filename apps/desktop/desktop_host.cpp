@@ -6,6 +6,8 @@
 #include "engine/backends/curl/curl_http_client.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "engine/backends/sdl2/window/sdl_gl_window.hpp"
 #include "engine/backends/sdl2/window/sdl_message_box.hpp"
@@ -105,9 +107,12 @@ bool DesktopHost::start() {
     m_store = std::make_unique<FileStore>(settingsPath());
     m_messageBox = std::make_unique<SdlMessageBox>(m_window->window());
     m_photos = std::make_unique<FolderPhotoAlbum>([this] { return photoFolder(); }, timeOfDayStem);
+    static const StbPngDecoder png;
+    static const TurboJpegDecoder jpeg;
+    static const CompositePictureDecoder pictures{&png, &jpeg};
     m_director =
         std::make_unique<Director>(Services{m_renderer.get(), m_audio.get(), m_http.get(), m_store.get(),
-                                            &m_host, m_messageBox.get(), m_photos.get()});
+                                            &m_host, m_messageBox.get(), m_photos.get(), &pictures});
 
     setAssetRoot(m_options.assetDir);
     analyticsSettings().endpoint = analyticsEndpointFromEnvironment();
@@ -168,7 +173,7 @@ void DesktopHost::applyCommand(HostCommand command) {
 }
 
 bool DesktopHost::saveScreenshot(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> pixels = m_renderer->readPixels(0, 0, 0, m_pixelWidth, m_pixelHeight);
+    const std::vector<std::uint8_t> pixels = m_renderer->readPixels(kWindowTarget, 0, 0, m_pixelWidth, m_pixelHeight);
     if (!writePng(path.string(), m_pixelWidth, m_pixelHeight, pixels)) {
         logWarning("desktop: cannot write the screenshot %s", path.c_str());
         return false;

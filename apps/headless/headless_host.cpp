@@ -4,6 +4,8 @@
 #include "engine/asset_path.hpp"
 #include "engine/backends/egl/headless_egl_context.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/director.hpp"
 #include "engine/touch.hpp"
@@ -56,8 +58,11 @@ HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, H
         renderer = m_null.get();
     }
 
+    static const StbPngDecoder png;
+    static const TurboJpegDecoder jpeg;
+    static const CompositePictureDecoder pictures{&png, &jpeg};
     m_director = std::make_unique<Director>(
-        Services{renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos});
+        Services{renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos, &pictures});
     setAssetRoot(assetDir);
     onSurfaceCreated(width, height);
     onDrawFrame();
@@ -158,7 +163,7 @@ bool HeadlessHost::screenshot(const std::string& path) {
         return false;
     }
     m_director->drawScene();
-    const std::vector<std::uint8_t> pixels = m_gles2->readPixels(0, 0, 0, m_width, m_height);
+    const std::vector<std::uint8_t> pixels = m_gles2->readPixels(kWindowTarget, 0, 0, m_width, m_height);
     if (!writePng(path, m_width, m_height, pixels)) {
         m_lastError = "cannot write " + path;
         return false;

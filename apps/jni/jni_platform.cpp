@@ -4,6 +4,8 @@
 #include "apps/jni/unsaved_store.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/jni/jni_asset_source.hpp"
 #include "engine/backends/jni/jni_audio_player.hpp"
 #include "engine/backends/jni/jni_host_bridge.hpp"
@@ -94,8 +96,11 @@ void launch(JNIEnv* env, int width, int height) {
     p.store = openStore(env);
     // Off unless the host names an endpoint: nothing leaves the device on the library's own account.
     analyticsSettings().endpoint = askActivity(env, "analyticsEndpoint").value_or("");
+    static const snug::StbPngDecoder png;
+    static const snug::TurboJpegDecoder jpeg;
+    static const snug::CompositePictureDecoder pictures{&png, &jpeg};
     p.director = std::make_unique<snug::Director>(snug::Services{
-        p.renderer.get(), &p.audio, &p.http, p.store.get(), &p.host, &p.messageBox, &p.photos});
+        p.renderer.get(), &p.audio, &p.http, p.store.get(), &p.host, &p.messageBox, &p.photos, &pictures});
     onSurfaceCreated(width, height);
 }
 

@@ -1,6 +1,7 @@
 #include "apps/web/web_host.hpp"
 
 #include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
 #include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
@@ -84,8 +85,11 @@ bool WebHost::start() {
 
     setAssetSource(&m_assets);
     analyticsSettings().endpoint = m_options.analyticsEndpoint;
+    // PNG only: the page's bundle holds no JPEG (the browser's own decoder is to come).
+    static const StbPngDecoder png;
+    static const CompositePictureDecoder pictures{&png};
     m_director = std::make_unique<Director>(
-        Services{m_renderer.get(), &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos});
+        Services{m_renderer.get(), &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos, &pictures});
     updateSize();
     registerCallbacks();
     onSurfaceCreated(m_pixelWidth, m_pixelHeight);
@@ -197,7 +201,7 @@ const std::vector<std::uint8_t>& WebHost::capture() {
         return m_capture;
     }
     m_director->drawScene();
-    const std::vector<std::uint8_t> rows = m_renderer->readPixels(0, 0, 0, m_pixelWidth, m_pixelHeight);
+    const std::vector<std::uint8_t> rows = m_renderer->readPixels(kWindowTarget, 0, 0, m_pixelWidth, m_pixelHeight);
     if (rows.size() != static_cast<std::size_t>(m_pixelWidth) * m_pixelHeight * 4) {
         return m_capture;
     }

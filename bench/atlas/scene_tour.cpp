@@ -125,7 +125,7 @@ private:
         auto* gles2 = dynamic_cast<snug::Gles2Renderer*>(&renderer());
         return gles2 ? gles2->textureBytes() : 0;
     }
-    void finish() { (void)renderer().readPixels(0, 0, 0, 1, 1); }
+    void finish() { (void)renderer().readPixels(snug::TextureHandle{}, 0, 0, 1, 1); }
     static double ms(Clock::time_point t0) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }

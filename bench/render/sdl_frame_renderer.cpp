@@ -1,6 +1,7 @@
 #include "sdl_frame_renderer.hpp"
 
 #include "engine/backends/gles2/gles2_renderer.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -42,7 +43,8 @@ SdlFrameRenderer::SdlFrameRenderer(const SpriteFrame& frame) : m_impl(std::make_
 
     std::vector<TextureInfo> textures;
     for (const std::string& path : frame.pictures()) {
-        textures.push_back(m_impl->renderer->loadTexture(path));
+        const auto image = decodeImageFile(path);
+        textures.push_back(image ? m_impl->renderer->createTextureFrom(path, *image) : TextureInfo{});
     }
     const Color4B white{255, 255, 255, 255};
     for (const FrameSprite& sprite : frame.sprites()) {
@@ -77,7 +79,7 @@ void SdlFrameRenderer::drawFrame() {
     makeCurrent();
     Gles2Renderer& renderer = *m_impl->renderer;
     renderer.beginFrame();
-    renderer.bindTarget(0, SpriteFrame::kWidth, SpriteFrame::kHeight);
+    renderer.bindTarget(kWindowTarget, SpriteFrame::kWidth, SpriteFrame::kHeight);
     renderer.clear({0.2f, 0.5f, 0.6f, 1});
     for (const auto& [state, quads] : m_impl->runs) {
         renderer.drawQuads(state, quads);
@@ -91,7 +93,7 @@ std::uint64_t SdlFrameRenderer::drawCalls() const {
 
 std::vector<std::uint8_t> SdlFrameRenderer::pixel(int x, int y) {
     makeCurrent();
-    return m_impl->renderer->readPixels(0, x, y, 1, 1);
+    return m_impl->renderer->readPixels(kWindowTarget, x, y, 1, 1);
 }
 
 void SdlFrameRenderer::makeCurrent() {

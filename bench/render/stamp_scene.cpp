@@ -16,7 +16,7 @@ namespace snug::bench {
 namespace {
 
 constexpr DrawState kEraser{
-    0, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, {false, false, false, true}};
+    TextureHandle{}, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, {false, false, false, true}};
 
 // A round brush, opaque in the middle and fading to nothing at the rim.
 std::vector<std::uint8_t> softBrush(int side) {
@@ -60,9 +60,9 @@ StampScene::StampScene() {
     const int side = static_cast<int>(kBrushSide);
     const auto brush = softBrush(side);
     stbi_write_png(brushPath.c_str(), side, side, 4, brush.data(), side * 4);
-    m_brush = m_renderer->loadTexture(brushPath);
+    m_brush = m_renderer->createTextureFrom("brush.png", DecodedImage{side, side, brush});
     m_target = m_renderer->createRenderTarget(kWidth, kHeight);
-    if (!m_renderer->ok() || !m_brush.handle || !m_target.handle) {
+    if (!m_renderer->ok() || m_brush.handle == TextureHandle{} || m_target.handle == TextureHandle{}) {
         m_problem = "the renderer could not build the brush or the target";
         return;
     }

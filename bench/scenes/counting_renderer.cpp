@@ -61,7 +61,7 @@ double clippedArea(const Quad& quad, float width, float height) {
 }
 
 void CountingRenderer::track(const TextureInfo& info) {
-    if (info.handle == 0) {
+    if (info.handle == TextureHandle{}) {
         return;
     }
     const std::uint64_t bytes =
@@ -70,8 +70,13 @@ void CountingRenderer::track(const TextureInfo& info) {
     m_liveBytes += bytes;
 }
 
+#if SNUG_BENCH_RENDERER_LOADS
 TextureInfo CountingRenderer::loadTexture(const std::string& name) {
     const TextureInfo info = m_inner.loadTexture(name);
+#else
+TextureInfo CountingRenderer::createTexture(const std::string& name, ImageSize size) {
+    const TextureInfo info = m_inner.createTexture(name, size);
+#endif
     track(info);
     m_names[info.handle] = name;
     return info;

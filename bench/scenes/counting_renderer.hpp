@@ -27,7 +27,17 @@ public:
     // While on, every draw is printed: picture, quads, screens filled.
     void setTrace(bool on) { m_trace = on; }
 
+// The renderer read and decoded pictures itself until the texture cache took that over.
+#if __has_include("engine/backends/gles2/kept_textures.hpp") || !__has_include("engine/decoded_image.hpp")
+#define SNUG_BENCH_RENDERER_LOADS 1
     TextureInfo loadTexture(const std::string& name) override;
+#else
+    TextureInfo createTexture(const std::string& name, ImageSize size) override;
+    bool updateTexture(TextureHandle handle, const DecodedImage& image) override {
+        return m_inner.updateTexture(handle, image);
+    }
+    [[nodiscard]] bool takesPixels() const override { return m_inner.takesPixels(); }
+#endif
     void releaseTexture(TextureHandle handle) override;
     TextureInfo createRenderTarget(int width, int height) override;
     void bindTarget(TextureHandle target, float width, float height) override;
@@ -55,9 +65,11 @@ public:
     }
 #endif
 #if __has_include("engine/decoded_image.hpp") // the same age as Renderer::prepare
+#if SNUG_BENCH_RENDERER_LOADS
     void prepare(TextureHandle handle) override {
         m_inner.prepare(handle);
     }
+#endif
     [[nodiscard]] bool loadsAhead() const override {
         return m_inner.loadsAhead();
     }

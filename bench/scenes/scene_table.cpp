@@ -23,6 +23,7 @@
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
+#include "engine/texture_cache.hpp"
 #include "game/bath/bath_scene.hpp"
 #include "game/common/analytics_settings.hpp"
 #include "game/common/game_state.hpp"
@@ -102,12 +103,14 @@ public:
 #if __has_include("engine/backends/gles2/kept_textures.hpp")
         m_gl.gles->setKeptBytes(0);
         m_gl.gles->setKeptBytes(snug::Gles2Renderer::kDefaultKeptBytes);
+#elif __has_include("engine/decoded_image.hpp") // the texture cache keeps them
+        (void)m_play.director().textureCache().releaseKept();
 #endif
     }
 
     // Reading one pixel waits for every draw before it.
     void drain() {
-        (void)m_gl.counting->readPixels(0, 0, 0, 1, 1);
+        (void)m_gl.counting->readPixels(snug::TextureHandle{}, 0, 0, 1, 1);
     }
 
     // One input step (or none) and the frame that shows it, drained.
@@ -370,6 +373,17 @@ void printMemory(Bench& bench, int tours) {
     std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
                 static_cast<double>(largest) / (1024.0 * 1024.0), afterFirst / 1024.0,
                 statusKiB("VmRSS:") / 1024.0);
+#if !SNUG_BENCH_RENDERER_LOADS
+    // What a trim gives back: the kept pictures, in texture bytes and in resident memory.
+    snug::TextureCache& cache = bench.play().director().textureCache();
+    const double heldBefore = static_cast<double>(bench.counting().liveTextureBytes()) / (1024.0 * 1024.0);
+    const double rssBefore = statusKiB("VmRSS:") / 1024.0;
+    const double kept = static_cast<double>(cache.releaseKept()) / (1024.0 * 1024.0);
+    malloc_trim(0);
+    std::printf("TRIM\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", kept, heldBefore,
+                static_cast<double>(bench.counting().liveTextureBytes()) / (1024.0 * 1024.0), rssBefore,
+                statusKiB("VmRSS:") / 1024.0);
+#endif
 }
 
 } // namespace

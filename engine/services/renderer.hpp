@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/decoded_image.hpp"
 #include "engine/geometry.hpp"
 #include "engine/picture_coverage.hpp"
 
@@ -11,12 +12,22 @@
 
 namespace snug {
 
-// A texture or render target as the renderer knows it. 0 is "no texture". A handle stays valid across a
-// loss of the graphics context: the renderer rebuilds what stands behind it.
-using TextureHandle = std::uint32_t;
+// A texture or render target as the renderer knows it; the zero value TextureHandle{} is "no texture".
+// A type of its own, so that it never mixes with an effect or request id. A handle stays valid across a
+// loss of the graphics context: the renderer keeps what stands behind it, and the texture cache gives
+// the pictures their pixels again.
+enum class TextureHandle : std::uint32_t {};
+
+// The number behind a handle, for logs and tests.
+[[nodiscard]] constexpr std::uint32_t handleValue(TextureHandle handle) {
+    return static_cast<std::uint32_t>(handle);
+}
+
+// The zero handle as a target: the window.
+inline constexpr TextureHandle kWindowTarget{};
 
 struct TextureInfo {
-    TextureHandle handle = 0;
+    TextureHandle handle{};
     int width = 0;
     int height = 0;
 };
@@ -63,7 +74,7 @@ struct ColorMask {
 
 // Everything that must be equal for two quads to share one draw call.
 struct DrawState {
-    TextureHandle texture = 0;
+    TextureHandle texture{};
     BlendFunc blend;
     ColorMask mask;
     constexpr bool operator==(const DrawState&) const = default;
@@ -88,20 +99,35 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Decodes the picture asset `name`, read through the process's asset source, and uploads it; a
-    // missing or undecodable picture yields {0, 0, 0}.
-    virtual TextureInfo loadTexture(const std::string& name) = 0;
-    // Frees the texture or render target; handle 0 is ignored.
+    // A picture of `size` pixels, known to logs and tests as `name`, whose pixels arrive through
+    // updateTexture; until then it draws nothing. A size the renderer cannot hold yields {}. The renderer
+    // reads and decodes nothing: the texture cache does, and hands it the pixels.
+    virtual TextureInfo createTexture(const std::string& name, ImageSize size) = 0;
+    // Uploads the pixels of a picture made by createTexture; they must have its size. False when the
+    // handle is no such picture, the size differs or the driver refuses; while the context is lost the
+    // pixels are dropped (the cache gives them again after contextRestored).
+    virtual bool updateTexture(TextureHandle handle, const DecodedImage& image) = 0;
+    // createTexture and updateTexture in one, for pixels already at hand.
+    TextureInfo createTextureFrom(const std::string& name, const DecodedImage& image) {
+        TextureInfo info = createTexture(name, ImageSize{image.width, image.height});
+        if (info.handle != TextureHandle{} && !updateTexture(info.handle, image)) {
+            releaseTexture(info.handle);
+            return {};
+        }
+        return info;
+    }
+    // Frees the texture or render target; the zero handle is ignored.
     virtual void releaseTexture(TextureHandle handle) = 0;
-    // A hint that the picture behind `handle` is about to be drawn: a renderer that decodes or uploads
-    // late may get it ready ahead, without delaying the frames on screen. Nothing drawn changes.
-    virtual void prepare(TextureHandle handle) { (void)handle; }
-    // Whether prepare() uses the time it is given; callers need not load anything early otherwise.
+    // Whether the renderer draws pixels at all: one that does not (the null renderer) is given sizes
+    // only, and nothing is decoded for it.
+    [[nodiscard]] virtual bool takesPixels() const { return true; }
+    // Whether pictures got ready before their first draw pay off here; the texture cache loads a coming
+    // scene's pictures early only then.
     [[nodiscard]] virtual bool loadsAhead() const { return false; }
     // An offscreen RGBA8 target of width x height pixels that can also be drawn as a texture.
     virtual TextureInfo createRenderTarget(int width, int height) = 0;
 
-    // Starts drawing into `target` (0 is the window), mapping width x height units onto it with the
+    // Starts drawing into `target` (the zero handle is the window), mapping width x height units onto it with the
     // origin at the bottom left.
     virtual void bindTarget(TextureHandle target, float width, float height) = 0;
     virtual void clear(Color4F color) = 0;
@@ -111,16 +137,18 @@ public:
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;
 
-    // RGBA8 rows, bottom row first, of a rectangle in the pixels of `target` (0 is the window).
+    // RGBA8 rows, bottom row first, of a rectangle in the pixels of `target` (the zero handle is the
+    // window).
     virtual std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width,
                                                  int height) = 0;
 
     // The context is gone: forget every graphics object without touching the dead context.
     virtual void contextLost() = 0;
-    // A new context exists: rebuild every texture from its asset and every render target empty.
+    // A new context exists: rebuild every render target empty; pictures keep their handles and sizes and
+    // draw nothing until updateTexture gives them their pixels again.
     virtual void contextRestored() = 0;
 
-    // What the loaded picture behind `handle` covers, where the renderer looked at its texels.
+    // What the picture behind `handle` covers, where the renderer looked at its texels (at upload).
     [[nodiscard]] virtual std::optional<PictureCoverage> coverage(TextureHandle handle) const {
         (void)handle;
         return std::nullopt;

@@ -36,7 +36,7 @@ std::optional<snug::Photo> photographScene(snug::Node& scene) {
         return std::nullopt;
     }
     const snug::TextureInfo target = renderer.createRenderTarget(width, height);
-    if (target.handle == 0) {
+    if (target.handle == snug::TextureHandle{}) {
         return std::nullopt;
     }
     // Design units over the whole picture, as the window maps them, so the photo is the frame.

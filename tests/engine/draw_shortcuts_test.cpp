@@ -26,7 +26,7 @@ public:
     };
 
     TextureHandle add(int width, int height, std::optional<PictureCoverage> coverage) {
-        const TextureHandle handle = m_next++;
+        const TextureHandle handle{m_next++};
         m_sizes[handle] = {width, height};
         m_coverage[handle] = coverage;
         return handle;
@@ -36,7 +36,8 @@ public:
         return std::make_shared<Texture>(this, TextureInfo{handle, width, height}, "picture");
     }
 
-    TextureInfo loadTexture(const std::string&) override { return {}; }
+    TextureInfo createTexture(const std::string&, ImageSize) override { return {}; }
+    bool updateTexture(TextureHandle, const DecodedImage&) override { return false; }
     void releaseTexture(TextureHandle) override {}
     TextureInfo createRenderTarget(int width, int height) override {
         return {add(width, height, {}), width, height};
@@ -72,8 +73,8 @@ public:
     std::vector<Drawn> drawn;
 
 private:
-    TextureHandle m_next = 1;
-    TextureHandle m_target = 0;
+    std::uint32_t m_next = 1;
+    TextureHandle m_target{};
     std::map<TextureHandle, std::pair<int, int>> m_sizes;
     std::map<TextureHandle, std::optional<PictureCoverage>> m_coverage;
 };
@@ -298,7 +299,7 @@ protected:
             layer->visit(context, {});
         }
         std::vector<Quad> out;
-        for (const auto& d : renderer.into(0)) {
+        for (const auto& d : renderer.into(kWindowTarget)) {
             if (d.state.texture == layer->handle()) {
                 out.push_back(d.quad);
             }

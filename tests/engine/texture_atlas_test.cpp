@@ -144,9 +144,9 @@ TEST(Prefetch, EachTextureIsPreparedOnceAndEveryPictureIsHeldForTheScene) {
     ASSERT_EQ(held.size(), std::size(names));
     EXPECT_EQ(held[0]->name(), "small.png");
     EXPECT_TRUE(held[3]->isEmpty());
-    const std::vector<std::string> expected = {"load page0.png", "prepare page0.png", "prepare single.png",
-                                               "load missing.png"};
+    const std::vector<std::string> expected = {"load page0.png"}; // a missing picture never reaches it
     EXPECT_EQ(renderer.calls(), expected);
+    EXPECT_EQ(cache.preparedCount(), 2u) << "the page once and the single picture, each to upload ahead";
     cache.removeUnusedTextures();
     EXPECT_TRUE(cache.contains("big.png")) << "what the caller holds outlives a purge";
     setAssetRoot("");

@@ -39,7 +39,7 @@ bool EglRig::recreateContext() {
 }
 
 std::vector<std::uint8_t> EglRig::windowPixels() {
-    return m_renderer->readPixels(0, 0, 0, kWidth, kHeight);
+    return m_renderer->readPixels(snug::kWindowTarget, 0, 0, kWidth, kHeight);
 }
 
 } // namespace snug::reliability

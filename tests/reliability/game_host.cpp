@@ -2,6 +2,8 @@
 
 #include "apps/headless/tour_step.hpp"
 #include "engine/asset_path.hpp"
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
 #include "engine/touch.hpp"
 #include "game/app/app_delegate.hpp"
@@ -23,12 +25,17 @@ GameHost::GameHost(const std::string& assetDir, HostParts parts, int width, int 
     : m_width(width), m_height(height), m_recreateContext(std::move(parts.recreateContext)) {
     m_host.setPresent(false);
     resetGameState();
+    static const StbPngDecoder png;
+    static const TurboJpegDecoder jpeg;
+    static const CompositePictureDecoder pictures{&png, &jpeg};
     Services services{parts.renderer ? parts.renderer : &m_nullRenderer,
                       parts.audio ? parts.audio : &m_audio,
                       parts.http ? parts.http : &m_http,
                       parts.store ? parts.store : &m_store,
                       &m_host,
-                      &m_messageBox};
+                      &m_messageBox,
+                      nullptr,
+                      &pictures};
     m_director = std::make_unique<Director>(services);
     setAssetRoot(assetDir);
     onSurfaceCreated(width, height);

@@ -1,6 +1,16 @@
 #include "tests/support/fake_services.hpp"
 
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
+
 namespace snug::testing {
+
+const PictureDecoder& pictureDecoder() {
+    static const StbPngDecoder png;
+    static const TurboJpegDecoder jpeg;
+    static const CompositePictureDecoder pictures{&png, &jpeg};
+    return pictures;
+}
 
 EngineFixture::EngineFixture(Renderer* renderer, HostPhotos photos)
     : m_fakes(std::make_unique<FakeServices>()) {

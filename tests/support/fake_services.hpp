@@ -9,10 +9,14 @@
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/director.hpp"
 #include "engine/layer.hpp"
+#include "engine/services/picture_decoder.hpp"
 
 #include <memory>
 
 namespace snug::testing {
+
+// The picture decoder a desktop host composes: PNG and JPEG.
+[[nodiscard]] const PictureDecoder& pictureDecoder();
 
 // Every service as a recording fake, on the null renderer unless a test brings a real one.
 struct FakeServices {
@@ -28,7 +32,8 @@ struct FakeServices {
     bool keepsPhotos = true;
 
     [[nodiscard]] Services services() {
-        return {renderer, &audio, &http, &store, &host, &messageBox, keepsPhotos ? &photos : nullptr};
+        return {renderer, &audio, &http, &store, &host, &messageBox, keepsPhotos ? &photos : nullptr,
+                &pictureDecoder()};
     }
 };
 

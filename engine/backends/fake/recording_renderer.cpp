@@ -3,26 +3,26 @@
 namespace snug {
 
 TextureInfo RecordingRenderer::remember(const TextureInfo& info, const std::string& picture) {
-    if (info.handle != 0) {
+    if (info.handle != TextureHandle{}) {
         m_pictures[info.handle] = picture;
         m_sizes[info.handle] = {static_cast<float>(info.width), static_cast<float>(info.height)};
     }
     return info;
 }
 
-TextureInfo RecordingRenderer::loadTexture(const std::string& name) {
+TextureInfo RecordingRenderer::createTexture(const std::string& name, ImageSize size) {
     m_calls.push_back("load " + name);
-    return remember(m_inner.loadTexture(name), name);
+    return remember(m_inner.createTexture(name, size), name);
+}
+
+bool RecordingRenderer::updateTexture(TextureHandle handle, const DecodedImage& image) {
+    m_calls.push_back("upload " + pictureName(handle));
+    return m_inner.updateTexture(handle, image);
 }
 
 void RecordingRenderer::releaseTexture(TextureHandle handle) {
-    m_calls.push_back("release " + std::to_string(handle));
+    m_calls.push_back("release " + std::to_string(handleValue(handle)));
     m_inner.releaseTexture(handle);
-}
-
-void RecordingRenderer::prepare(TextureHandle handle) {
-    m_calls.push_back("prepare " + pictureName(handle));
-    m_inner.prepare(handle);
 }
 
 TextureInfo RecordingRenderer::createRenderTarget(int width, int height) {
@@ -31,7 +31,7 @@ TextureInfo RecordingRenderer::createRenderTarget(int width, int height) {
 }
 
 void RecordingRenderer::bindTarget(TextureHandle target, float width, float height) {
-    m_calls.push_back(target == 0 ? "bind window" : "bind " + std::to_string(target));
+    m_calls.push_back(target == TextureHandle{} ? "bind window" : "bind " + std::to_string(handleValue(target)));
     m_bound = target;
     m_inner.bindTarget(target, width, height);
 }
@@ -63,13 +63,13 @@ void RecordingRenderer::endFrame() {
 
 std::vector<std::uint8_t> RecordingRenderer::readPixels(TextureHandle target, int x, int y, int width,
                                                         int height) {
-    m_calls.push_back("read " + std::to_string(target));
+    m_calls.push_back("read " + std::to_string(handleValue(target)));
     return m_inner.readPixels(target, x, y, width, height);
 }
 
 bool RecordingRenderer::writePixels(TextureHandle target, int x, int y, int width, int height,
                                     std::span<const std::uint8_t> rgba) {
-    m_calls.push_back("write " + std::to_string(target));
+    m_calls.push_back("write " + std::to_string(handleValue(target)));
     return m_inner.writePixels(target, x, y, width, height, rgba);
 }
 

@@ -21,9 +21,10 @@ public:
 
     explicit RecordingRenderer(Renderer& inner) : m_inner(inner) {}
 
-    TextureInfo loadTexture(const std::string& name) override;
+    TextureInfo createTexture(const std::string& name, ImageSize size) override;
+    bool updateTexture(TextureHandle handle, const DecodedImage& image) override;
     void releaseTexture(TextureHandle handle) override;
-    void prepare(TextureHandle handle) override;
+    [[nodiscard]] bool takesPixels() const override { return m_inner.takesPixels(); }
     [[nodiscard]] bool loadsAhead() const override { return m_inner.loadsAhead(); }
     TextureInfo createRenderTarget(int width, int height) override;
     void bindTarget(TextureHandle target, float width, float height) override;
@@ -53,8 +54,8 @@ public:
     // Draw calls into a target over the renderer's whole life.
     [[nodiscard]] std::uint64_t drawCallsInto(TextureHandle target) const;
 
-    // Every call but drawQuads, one line each: "load <name>", "release <handle>", "prepare <name>",
-    // "create target", "bind window", "bind <handle>", "clear", "begin frame", "end frame",
+    // Every call but drawQuads, one line each: "load <name>" (createTexture), "upload <name>",
+    // "release <handle>", "create target", "bind window", "bind <handle>", "clear", "begin frame", "end frame",
     // "read <handle>", "write <handle>", "context lost", "context restored".
     [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -71,7 +72,7 @@ private:
     TextureInfo remember(const TextureInfo& info, const std::string& picture);
 
     Renderer& m_inner;
-    TextureHandle m_bound = 0;
+    TextureHandle m_bound{};
     std::map<TextureHandle, std::string> m_pictures;
     std::map<TextureHandle, Size> m_sizes;
     std::map<TextureHandle, Target> m_targets;

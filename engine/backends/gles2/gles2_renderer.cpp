@@ -2,7 +2,6 @@
 
 #include "engine/draw_context.hpp"
 #include "engine/log.hpp"
-#include "engine/picture_assets.hpp"
 #include "engine/picture_coverage.hpp"
 
 #include <GLES2/gl2.h>
@@ -54,8 +53,7 @@ bool texelForPixel(std::span<const Quad> quads, float texW, float texH, float sx
 
 } // namespace
 
-Gles2Renderer::Gles2Renderer(unsigned decodeWorkers, const PictureDecoder& pictures)
-    : m_pictures(pictures), m_decoder(pictures, decodeWorkers) {
+Gles2Renderer::Gles2Renderer() {
     // Until the host says otherwise, the window is whatever the context's first surface was.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -72,7 +70,6 @@ Gles2Renderer::~Gles2Renderer() {
     for (const auto& [handle, record] : m_records) {
         destroyGlObjects(record.gl);
     }
-    destroyKept(m_kept.clear());
     destroyGlObjects(m_windowObjects);
     destroyGlObjects({m_white, 0});
     m_stream.destroy();
@@ -106,84 +103,6 @@ void Gles2Renderer::applyFixedState() {
     m_cache.useProgram(m_program.id());
     m_stream.bind();
     m_transformDirty = true;
-}
-
-void Gles2Renderer::uploadFromFile(Record& record) {
-    if (record.awaitsFrame) {
-        return; // the next frame starts it, reading the file as it is then
-    }
-    if (record.decoding) {
-        // A decode begun before the loss may have read the file before it changed: read it again, and
-        // let the first draw upload it as usual.
-        m_decoder.cancel(record.decoding);
-        record.decoding = m_decoder.request(record.path);
-        return;
-    }
-    if (m_decoder.hasWorkers()) {
-        // The whole scene decodes side by side, and its first draws upload it, as at the scene's build.
-        record.decoding = m_decoder.request(record.path);
-        return;
-    }
-    upload(record, decodePictureAsset(record.path, m_pictures));
-}
-
-void Gles2Renderer::upload(Record& record, const std::optional<DecodedImage>& image) {
-    if (image && image->width == record.width && image->height == record.height) {
-        record.gl.texture = createGlTexture(image->width, image->height, image->rgba.data());
-        record.coverage = measureCoverage(image->rgba, image->width, image->height);
-    } else {
-        // The handle must stay drawable: an invisible picture of the promised size stands in.
-        logWarning("gles2: %s cannot be decoded; it stays transparent", record.path.c_str());
-        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(record.width) * record.height * 4, 0);
-        record.gl.texture = createGlTexture(record.width, record.height, clear.data());
-        record.coverage = PictureCoverage{}; // nothing to draw
-    }
-    m_cache.forget();
-    applyFixedState();
-}
-
-void Gles2Renderer::finishDecode(Record& record) {
-    if (record.awaitsFrame) {
-        // Drawn before a frame began, as a scene does into its render targets while it is built: the
-        // rest of the scene's pictures start now too, decoding on the workers while this one is waited for.
-        startDecodes();
-    }
-    const DecodePool::Ticket ticket = std::exchange(record.decoding, 0);
-    upload(record, m_decoder.take(ticket));
-}
-
-void Gles2Renderer::prepare(TextureHandle handle) {
-    const auto it = m_records.find(handle);
-    if (it != m_records.end() && !it->second.isTarget() && m_decoder.hasWorkers()) {
-        m_prepared.push_back(handle);
-    }
-}
-
-void Gles2Renderer::uploadOnePrepared() {
-    while (!m_prepared.empty()) {
-        const auto it = m_records.find(m_prepared.front());
-        if (it == m_records.end() || !it->second.decoding) {
-            m_prepared.pop_front(); // released, or drawn (and so uploaded) meanwhile
-            continue;
-        }
-        if (!m_decoder.isDecoded(it->second.decoding)) {
-            return; // its turn comes at a later frame; waiting for it here would stall this one
-        }
-        m_prepared.pop_front();
-        finishDecode(it->second);
-        return;
-    }
-}
-
-void Gles2Renderer::startDecodes() {
-    for (const TextureHandle handle : m_awaitingFrame) {
-        const auto it = m_records.find(handle);
-        if (it != m_records.end() && it->second.awaitsFrame) {
-            it->second.awaitsFrame = false;
-            it->second.decoding = m_decoder.request(it->second.path);
-        }
-    }
-    m_awaitingFrame.clear();
 }
 
 void Gles2Renderer::rebuildOffscreenWindow() {
@@ -224,38 +143,56 @@ void Gles2Renderer::useOffscreenWindow(int width, int height) {
 
 // --- textures and targets -------------------------------------------------------------------------
 
-TextureInfo Gles2Renderer::loadTexture(const std::string& path) {
-    if (auto kept = m_kept.take(path)) {
-        const TextureHandle handle = m_nextHandle++;
-        m_records.emplace(handle, Record{path, kept->width, kept->height, kept->gl, 0, false, kept->coverage,
-                                         kept->nearest});
-        return {handle, kept->width, kept->height};
-    }
-    const auto size = probePictureAsset(path, m_pictures);
-    if (!size || size->width <= 0 || size->height <= 0) {
-        logWarning("gles2: cannot load picture %s", path.c_str());
+TextureInfo Gles2Renderer::createTexture(const std::string& name, ImageSize size) {
+    if (size.width <= 0 || size.height <= 0) {
         return {};
     }
-    Record record{path, size->width, size->height, {}, 0, true, std::nullopt, false};
-    const TextureHandle handle = m_nextHandle++;
-    m_records.emplace(handle, std::move(record));
-    m_awaitingFrame.push_back(handle);
-    return {handle, size->width, size->height};
+    const TextureHandle handle{m_nextHandle++};
+    m_records.emplace(handle, Record{name, size.width, size.height, false, {}, std::nullopt, false});
+    return {handle, size.width, size.height};
+}
+
+bool Gles2Renderer::updateTexture(TextureHandle handle, const DecodedImage& image) {
+    const auto it = m_records.find(handle);
+    if (it == m_records.end() || it->second.isTarget() || image.width != it->second.width ||
+        image.height != it->second.height ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        return false;
+    }
+    Record& record = it->second;
+    record.coverage = measureCoverage(image.rgba, image.width, image.height);
+    if (!m_live) {
+        return true; // the texture cache gives the pixels again once the context is back
+    }
+    if (record.gl.texture) {
+        m_cache.bindTexture(record.gl.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.rgba.data());
+        return true;
+    }
+    record.gl.texture = createGlTexture(image.width, image.height, image.rgba.data());
+    record.nearest = false;
+    m_cache.forget();
+    applyFixedState();
+    return record.gl.texture != 0;
 }
 
 std::uint64_t Gles2Renderer::textureBytes() const {
     std::uint64_t bytes = 0;
     for (const auto& [handle, record] : m_records) {
-        bytes += static_cast<std::uint64_t>(record.width) * static_cast<std::uint64_t>(record.height) * 4;
+        if (record.gl.texture) {
+            bytes += static_cast<std::uint64_t>(record.width) * static_cast<std::uint64_t>(record.height) * 4;
+        }
     }
-    return bytes + m_kept.bytes();
+    return bytes;
 }
 
 TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};
     }
-    Record record{{}, width, height, {}, 0, false, std::nullopt, false};
+    Record record{{}, width, height, true, {}, std::nullopt, false};
     if (m_live) {
         record.gl = createGlRenderTarget(width, height);
         m_cache.forget();
@@ -264,7 +201,7 @@ TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
             return {};
         }
     }
-    const TextureHandle handle = m_nextHandle++;
+    const TextureHandle handle{m_nextHandle++};
     m_records.emplace(handle, std::move(record));
     return {handle, width, height};
 }
@@ -275,13 +212,7 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
         return;
     }
     Record& record = it->second;
-    if (record.decoding) {
-        m_decoder.cancel(record.decoding);
-    }
-    if (m_live && !record.isTarget() && record.gl.texture) {
-        destroyKept(m_kept.keep(record.path,
-                                {record.gl, record.width, record.height, record.coverage, record.nearest}));
-    } else if (m_live) {
+    if (m_live) {
         destroyGlObjects(record.gl);
         m_cache.forgetTexture(record.gl.texture);
         m_cache.forgetFramebuffer(record.gl.framebuffer);
@@ -289,17 +220,6 @@ void Gles2Renderer::releaseTexture(TextureHandle handle) {
     m_records.erase(it);
     if (m_target == handle) {
         resolveTarget();
-    }
-}
-
-void Gles2Renderer::setKeptBytes(std::size_t bytes) {
-    destroyKept(m_kept.setBudget(bytes));
-}
-
-void Gles2Renderer::destroyKept(std::vector<KeptTextures::Entry> entries) {
-    for (const KeptTextures::Entry& entry : entries) {
-        destroyGlObjects(entry.gl);
-        m_cache.forgetTexture(entry.gl.texture);
     }
 }
 
@@ -325,7 +245,7 @@ void Gles2Renderer::resolveTarget() {
     m_targetFramebuffer = 0;
     m_targetPixelWidth = 0;
     m_targetPixelHeight = 0;
-    if (m_target == 0) {
+    if (m_target == TextureHandle{}) {
         m_targetFramebuffer = m_offscreenWindow ? m_windowObjects.framebuffer : 0;
         m_targetPixelWidth = m_windowWidth;
         m_targetPixelHeight = m_windowHeight;
@@ -335,7 +255,7 @@ void Gles2Renderer::resolveTarget() {
     if (it == m_records.end() || !it->second.isTarget()) {
         // Draws meant for a target that is gone must not land on the window: they are dropped.
         if (m_reportedHandles.insert(m_target).second) {
-            logWarning("gles2: %u is not a render target; drawing into it is skipped", m_target);
+            logWarning("gles2: %u is not a render target; drawing into it is skipped", handleValue(m_target));
         }
         return;
     }
@@ -371,17 +291,18 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
     }
     unsigned texture = m_white;
     Record* picture = nullptr;
-    bool opaqueTexture = state.texture == 0;
-    if (state.texture != 0) {
+    bool opaqueTexture = state.texture == TextureHandle{};
+    if (state.texture != TextureHandle{}) {
         const auto it = m_records.find(state.texture);
         if (it == m_records.end()) {
             if (m_reportedHandles.insert(state.texture).second) {
-                logWarning("gles2: texture %u is unknown or released; its quads are skipped", state.texture);
+                logWarning("gles2: texture %u is unknown or released; its quads are skipped",
+                           handleValue(state.texture));
             }
             return;
         }
-        if (it->second.awaitsFrame || it->second.decoding) {
-            finishDecode(it->second);
+        if (!it->second.gl.texture) {
+            return; // a picture whose pixels have not arrived (or a target lost with its context)
         }
         texture = it->second.gl.texture;
         picture = &it->second;
@@ -417,14 +338,12 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
 
 void Gles2Renderer::beginFrame() {
     m_drawCalls = 0;
-    startDecodes();
     if (!ok()) {
         return;
     }
     // A host (or a library it uses) may have called GL since the last frame.
     m_cache.forget();
     applyFixedState();
-    uploadOnePrepared();
 }
 
 void Gles2Renderer::endFrame() {
@@ -441,7 +360,7 @@ std::vector<std::uint8_t> Gles2Renderer::readPixels(TextureHandle target, int x,
     unsigned framebuffer = 0;
     int targetWidth = 0;
     int targetHeight = 0;
-    if (target == 0) {
+    if (target == TextureHandle{}) {
         framebuffer = m_offscreenWindow ? m_windowObjects.framebuffer : 0;
         targetWidth = m_windowWidth;
         targetHeight = m_windowHeight;
@@ -488,7 +407,6 @@ void Gles2Renderer::contextLost() {
     for (auto& [handle, record] : m_records) {
         record.gl = {};
     }
-    (void)m_kept.clear(); // their names died with the context
     m_windowObjects = {};
     m_white = 0;
     m_program.forget();
@@ -508,8 +426,6 @@ void Gles2Renderer::contextRestored() {
         record.nearest = false;
         if (record.isTarget()) {
             record.gl = createGlRenderTarget(record.width, record.height);
-        } else {
-            uploadFromFile(record);
         }
     }
     if (m_offscreenWindow) {

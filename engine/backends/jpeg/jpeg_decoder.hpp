@@ -1,27 +1,31 @@
 #pragma once
 
+#include "engine/services/picture_decoder.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace snug {
 
-// JPEG through libjpeg-turbo. stb_image's JPEG decoder, as Debian ships it, reads and writes out of
-// bounds on corrupt files; libjpeg-turbo is the hardened decoder most of the world uses.
+// JPEG through libjpeg-turbo, the hardened decoder most of the world uses (stb_image's, as Debian ships
+// it, reads and writes out of bounds on corrupt files). A warning counts as corrupt. The decode budget
+// is checked against the scans the file holds before any of them is decoded: a progressive JPEG of a
+// thousand legal scans costs a thousand passes over its pixels. Stateless: callable from any thread.
+class TurboJpegDecoder final : public PictureFormatDecoder {
+public:
+    explicit TurboJpegDecoder(DecodeBudget budget = {}) : m_budget(budget) {}
 
-struct JpegImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba; // rows top first, alpha 255
+    [[nodiscard]] bool recognises(std::span<const std::uint8_t> bytes) const override;
+    [[nodiscard]] DecodeResult decode(std::span<const std::uint8_t> bytes) const override;
+    [[nodiscard]] std::optional<ImageSize> probe(std::span<const std::uint8_t> bytes) const override;
+
+private:
+    DecodeBudget m_budget;
 };
 
-// True when the bytes start like a JPEG file.
-[[nodiscard]] bool looksLikeJpeg(std::span<const std::uint8_t> bytes);
-// The size from the header, or nothing when the header is unreadable.
-[[nodiscard]] std::optional<std::pair<int, int>> jpegSize(std::span<const std::uint8_t> bytes);
-// The whole picture, or nothing for a corrupt file (a warning counts as corrupt) or one larger than
-// maxSide on either axis.
-[[nodiscard]] std::optional<JpegImage> decodeJpeg(std::span<const std::uint8_t> bytes, int maxSide);
+// The scans (start-of-scan segments) before the end of the picture, walking the segments and skipping
+// the entropy-coded data between them; none for a file that is no JPEG.
+[[nodiscard]] std::optional<int> jpegScanCount(std::span<const std::uint8_t> bytes);
 
 } // namespace snug

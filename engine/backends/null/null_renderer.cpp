@@ -1,22 +1,23 @@
 #include "engine/backends/null/null_renderer.hpp"
 
-#include "engine/picture_assets.hpp"
-
 namespace snug {
 
-TextureInfo NullRenderer::loadTexture(const std::string& path) {
-    const auto size = probePictureAsset(path, *m_pictures);
-    if (!size) {
+TextureInfo NullRenderer::add(int width, int height) {
+    if (width <= 0 || height <= 0) {
         return {};
     }
-    const TextureHandle handle = m_next++;
-    m_live.emplace(handle, path);
-    return {handle, size->width, size->height};
+    const TextureHandle handle{m_next++};
+    m_live.insert(handle);
+    return {handle, width, height};
+}
+
+TextureInfo NullRenderer::createTexture(const std::string&, ImageSize size) {
+    return add(size.width, size.height);
 }
 
 TextureInfo NullRenderer::createRenderTarget(int width, int height) {
-    const TextureHandle handle = m_next++;
-    m_live.emplace(handle, "<render target>");
+    const TextureHandle handle{m_next++};
+    m_live.insert(handle);
     return {handle, width, height};
 }
 

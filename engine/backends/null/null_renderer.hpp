@@ -1,25 +1,23 @@
 #pragma once
 
-#include "engine/picture_assets.hpp"
 #include "engine/services/renderer.hpp"
 
-#include <map>
-#include <string>
+#include <cstdint>
+#include <set>
 
 namespace snug {
 
-// A renderer that draws nothing but knows every picture's size (from the file header) and counts draw
-// calls, for tests that need layout and hit tests but no pixels.
+// A renderer that draws nothing and takes no pixels: the texture cache gives it each picture's size
+// (from the file header) and decodes nothing for it. It counts draw calls, for tests that need layout
+// and hit tests but no pixels.
 class NullRenderer final : public Renderer {
 public:
-    NullRenderer() : NullRenderer(defaultPictureDecoder()) {}
-    // Sizes through `pictures`, which outlives the renderer.
-    explicit NullRenderer(const PictureDecoder& pictures) : m_pictures(&pictures) {}
-
-    TextureInfo loadTexture(const std::string& path) override;
+    TextureInfo createTexture(const std::string& name, ImageSize size) override;
+    bool updateTexture(TextureHandle handle, const DecodedImage&) override { return m_live.contains(handle); }
     void releaseTexture(TextureHandle handle) override { m_live.erase(handle); }
+    [[nodiscard]] bool takesPixels() const override { return false; }
     TextureInfo createRenderTarget(int width, int height) override;
-    void bindTarget(TextureHandle target, float, float) override { m_target = target; }
+    void bindTarget(TextureHandle, float, float) override {}
     void clear(Color4F) override {}
     void drawQuads(const DrawState& state, std::span<const Quad> quads) override;
     void beginFrame() override { m_drawCalls = 0; }
@@ -28,20 +26,17 @@ public:
     void contextLost() override {}
     void contextRestored() override {}
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
-    // Off unless a test of a caller that loads ahead turns it on; prepare() stays a no-op.
+    // Off unless a test of a caller that loads ahead turns it on.
     [[nodiscard]] bool loadsAhead() const override { return m_loadsAhead; }
     void setLoadsAhead(bool on) { m_loadsAhead = on; }
 
-    // Textures and render targets alive in the renderer.
-    [[nodiscard]] std::size_t liveTextureCount() const { return m_live.size(); }
     [[nodiscard]] std::uint64_t quadsDrawn() const { return m_quads; }
-    [[nodiscard]] TextureHandle boundTarget() const { return m_target; }
 
 private:
-    const PictureDecoder* m_pictures;
-    TextureHandle m_next = 1;
-    TextureHandle m_target = 0;
-    std::map<TextureHandle, std::string> m_live;
+    TextureInfo add(int width, int height);
+
+    std::uint32_t m_next = 1;
+    std::set<TextureHandle> m_live;
     std::uint64_t m_drawCalls = 0;
     std::uint64_t m_quads = 0;
     bool m_loadsAhead = false;

@@ -1,15 +1,12 @@
 #include "engine/backends/stb/image_decoder.hpp"
 
-#include "engine/backends/jpeg/jpeg_decoder.hpp"
-#include "engine/folder_asset_source.hpp"
-
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 
 #define STB_IMAGE_IMPLEMENTATION
-// PNG only: JPEG goes to libjpeg-turbo, whose decoder survives corrupt files.
+// PNG only: JPEG is another format's decoder (stb's own reads out of bounds on corrupt files).
 #define STBI_ONLY_PNG
 #define STBI_FAILURE_USERMSG
 #pragma GCC diagnostic push
@@ -22,14 +19,20 @@
 namespace snug {
 namespace {
 
-// Pictures bigger than this are refused rather than decoded: no asset of ours comes near it, and a
-// forged header must not make us allocate gigabytes.
-constexpr int kMaxSide = 4096;
 // Files bigger than this are no picture of ours.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
-bool sane(int w, int h) {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+bool sane(int w, int h, const DecodeBudget& budget) {
+    return w > 0 && h > 0 && w <= budget.maxSide && h <= budget.maxSide;
+}
+
+// The header's promise of work: pixels, times seven for an interlaced picture (Adam7 goes over them in
+// seven passes), times two for 16 bits a channel. Its fields sit at fixed places after the signature.
+std::uint64_t pixelPasses(std::span<const std::uint8_t> b, int w, int h) {
+    constexpr std::size_t kDepth = 8 + 8 + 8, kInterlace = kDepth + 4;
+    const bool interlaced = b.size() > kInterlace && b[kInterlace] != 0;
+    const bool wide = b.size() > kDepth && b[kDepth] == 16;
+    return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * (interlaced ? 7 : 1) * (wide ? 2 : 1);
 }
 
 bool looksLikePng(std::span<const std::uint8_t> b) {
@@ -60,16 +63,7 @@ bool usablePng(std::span<const std::uint8_t> b) {
     return looksLikePng(b) && b.size() <= static_cast<std::size_t>(INT_MAX) && pngChunksAreSane(b);
 }
 
-std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> bytes) {
-    const auto length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || !sane(w, h)) {
-        return std::nullopt;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-    if (!pixels) {
-        return std::nullopt;
-    }
+DecodedImage copyOut(stbi_uc* pixels, int w, int h) {
     DecodedImage image{w, h, {}};
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
@@ -96,44 +90,51 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
 
 } // namespace
 
+bool StbPngDecoder::recognises(std::span<const std::uint8_t> bytes) const {
+    return looksLikePng(bytes);
+}
+
+DecodeResult StbPngDecoder::decode(std::span<const std::uint8_t> bytes) const {
+    if (!usablePng(bytes)) {
+        return {};
+    }
+    const auto length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+        return {};
+    }
+    if (!sane(w, h, m_budget) || pixelPasses(bytes, w, h) > m_budget.maxPixelPasses) {
+        return {std::nullopt, true};
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    if (!pixels) {
+        return {};
+    }
+    return {copyOut(pixels, w, h), false};
+}
+
+std::optional<ImageSize> StbPngDecoder::probe(std::span<const std::uint8_t> bytes) const {
+    int w = 0, h = 0, channels = 0;
+    if (!usablePng(bytes) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
+        !sane(w, h, m_budget)) {
+        return std::nullopt;
+    }
+    return ImageSize{w, h};
+}
+
+std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes) {
+    return StbPngDecoder{}.decode(bytes).image;
+}
+
 std::optional<DecodedImage> decodeImageFile(const std::string& path) {
     const auto bytes = readFile(path);
     return bytes ? decodeImageMemory(*bytes) : std::nullopt;
 }
 
-std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes) {
-    if (looksLikeJpeg(bytes)) {
-        auto jpeg = decodeJpeg(bytes, kMaxSide);
-        return jpeg ? std::optional<DecodedImage>(
-                          DecodedImage{jpeg->width, jpeg->height, std::move(jpeg->rgba)})
-                    : std::nullopt;
-    }
-    return usablePng(bytes) ? decodePng(bytes) : std::nullopt;
-}
-
-std::optional<DecodedImage> decodeImageAsset(const std::string& name) {
-    const auto bytes = assetSource().read(name, kMaxFileBytes);
-    return bytes ? decodeImageMemory(*bytes) : std::nullopt;
-}
-
 std::optional<ImageSize> probeImageFile(const std::string& path) {
     const auto bytes = readFile(path);
-    return bytes ? probeImageMemory(*bytes) : std::nullopt;
-}
-
-std::optional<ImageSize> probeImageMemory(std::span<const std::uint8_t> bytes) {
-    if (looksLikeJpeg(bytes)) {
-        const auto size = jpegSize(bytes);
-        return size && sane(size->first, size->second) ? std::optional<ImageSize>({size->first, size->second})
-                                                       : std::nullopt;
-    }
-    int w = 0, h = 0, channels = 0;
-    if (!usablePng(bytes) ||
-        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
-        !sane(w, h)) {
-        return std::nullopt;
-    }
-    return ImageSize{w, h};
+    return bytes ? StbPngDecoder{}.probe(*bytes) : std::nullopt;
 }
 
 } // namespace snug

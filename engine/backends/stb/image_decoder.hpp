@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/decoded_image.hpp"
+#include "engine/services/picture_decoder.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -9,15 +9,24 @@
 
 namespace snug {
 
-// Decodes a png or jpg file. Returns nothing for a missing, unreadable or corrupt file.
-[[nodiscard]] std::optional<DecodedImage> decodeImageFile(const std::string& path);
-// Decodes the asset `name`, read through the process's asset source (see folder_asset_source.hpp).
-[[nodiscard]] std::optional<DecodedImage> decodeImageAsset(const std::string& name);
-// Decodes a picture held in memory; arbitrary bytes are safe.
-[[nodiscard]] std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes);
+// PNG through stb_image, with guards on its chunks and a decode budget. Stateless: callable from any
+// thread.
+class StbPngDecoder final : public PictureFormatDecoder {
+public:
+    explicit StbPngDecoder(DecodeBudget budget = {}) : m_budget(budget) {}
 
-// Reads only the header: cheap enough for a renderer that never draws.
+    [[nodiscard]] bool recognises(std::span<const std::uint8_t> bytes) const override;
+    [[nodiscard]] DecodeResult decode(std::span<const std::uint8_t> bytes) const override;
+    [[nodiscard]] std::optional<ImageSize> probe(std::span<const std::uint8_t> bytes) const override;
+
+private:
+    DecodeBudget m_budget;
+};
+
+// A PNG file or buffer decoded with the default budget, for tools and tests that read pictures the game
+// wrote (shots, photos). Nothing for a missing, unreadable, corrupt or over-budget one.
+[[nodiscard]] std::optional<DecodedImage> decodeImageFile(const std::string& path);
+[[nodiscard]] std::optional<DecodedImage> decodeImageMemory(std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::optional<ImageSize> probeImageFile(const std::string& path);
-[[nodiscard]] std::optional<ImageSize> probeImageMemory(std::span<const std::uint8_t> bytes);
 
 } // namespace snug

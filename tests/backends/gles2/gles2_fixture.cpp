@@ -1,5 +1,8 @@
 #include "gles2_fixture.hpp"
 
+#include "engine/asset_path.hpp"
+#include "tests/support/fake_services.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,16 +25,34 @@ void Gles2Test::SetUp() {
     m_renderer = std::make_unique<Gles2Renderer>();
     ASSERT_TRUE(m_renderer->ok());
     m_renderer->useOffscreenWindow(kWindow, kWindow);
-    m_renderer->bindTarget(0, kWindow, kWindow);
+    m_renderer->bindTarget(snug::kWindowTarget, kWindow, kWindow);
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_dir = std::filesystem::path(::testing::TempDir()) /
             (std::string("gles2_") + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
+    setAssetRoot(m_dir.string());
+    useCache(0);
+}
+
+void Gles2Test::useCache(unsigned workers) {
+    m_held.clear();
+    m_textures.reset();
+    m_textures = std::make_unique<TextureCache>(*m_renderer, snug::testing::pictureDecoder(), workers);
+}
+
+TextureInfo Gles2Test::load(const std::string& path) {
+    std::shared_ptr<Texture> texture = m_textures->addImage(std::filesystem::path(path).filename().string());
+    texture->ready();
+    m_held.push_back(texture);
+    return {texture->handle(), texture->width(), texture->height()};
 }
 
 void Gles2Test::TearDown() {
+    m_held.clear();
+    m_textures.reset();
+    setAssetRoot("");
     m_renderer.reset();
     m_egl.reset();
     if (!m_dir.empty()) {
@@ -61,7 +82,7 @@ std::string Gles2Test::writeBytes(const std::string& name, const std::string& by
 Color4B Gles2Test::pixel(TextureHandle target, int x, int y) {
     const auto bytes = m_renderer->readPixels(target, x, y, 1, 1);
     if (bytes.size() != 4) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of target " << target << " cannot be read";
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of target " << handleValue(target) << " cannot be read";
         return {0, 0, 0, 0};
     }
     return {bytes[0], bytes[1], bytes[2], bytes[3]};
@@ -69,10 +90,23 @@ Color4B Gles2Test::pixel(TextureHandle target, int x, int y) {
 
 void Gles2Test::loseAndRestoreContext() {
     m_egl->destroyContext();
-    m_renderer->contextLost();
+    contextLost();
     ASSERT_TRUE(m_egl->createContext()) << m_egl->error();
-    m_renderer->contextRestored();
+    contextRestored();
     ASSERT_TRUE(m_renderer->ok());
+}
+
+void Gles2Test::contextLost() {
+    m_renderer->contextLost();
+    m_textures->contextLost();
+}
+
+void Gles2Test::contextRestored() {
+    m_renderer->contextRestored();
+    m_textures->contextRestored();
+    for (const auto& texture : m_held) {
+        texture->ready();
+    }
 }
 
 Quad makeQuad(const Rect& rect, Color4B color) {

@@ -27,13 +27,12 @@ TEST_F(Pictures, QuadCentreIsTexelTimesVertexColour) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index);
-        const TextureInfo texture =
-            m_renderer->loadTexture(writeSolidPng(numberedName("p", index++), 4, 4, c.picture));
-        ASSERT_NE(texture.handle, 0u);
+        const TextureInfo texture = load(writeSolidPng(numberedName("p", index++), 4, 4, c.picture));
+        ASSERT_NE(texture.handle, TextureHandle{});
         m_renderer->clear({0, 0, 0, 0});
         const Quad quad = makeQuad(kWholeWindow, c.vertex);
         m_renderer->drawQuads({texture.handle, kReplace, {}}, {&quad, 1});
-        EXPECT_TRUE(colorNear(pixel(0, 32, 32), c.expected));
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 32, 32), c.expected));
     }
 }
 
@@ -41,21 +40,50 @@ TEST_F(Pictures, FirstFileRowIsVZero) {
     // Top half of the file red, bottom half blue.
     std::vector<Color4B> rows(16, Color4B{0, 0, 255, 255});
     std::fill(rows.begin(), rows.begin() + 8, Color4B{255, 0, 0, 255});
-    const TextureInfo texture = m_renderer->loadTexture(writePng("rows.png", 4, 4, rows));
+    const TextureInfo texture = load(writePng("rows.png", 4, 4, rows));
     const Quad quad = makeQuad(kWholeWindow);
     m_renderer->drawQuads({texture.handle, kReplace, {}}, {&quad, 1});
-    EXPECT_EQ(pixel(0, 32, 4), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 32, 60), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 4), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 60), (Color4B{0, 0, 255, 255}));
 }
 
-TEST_F(Pictures, LoadReportsSizeAndAFreshHandleEachTime) {
-    const std::string path = writeSolidPng("wide.png", 6, 3, {1, 2, 3, 255});
-    const TextureInfo first = m_renderer->loadTexture(path);
-    const TextureInfo second = m_renderer->loadTexture(path);
+TEST_F(Pictures, CreateReportsSizeAndAFreshHandleEachTime) {
+    const TextureInfo first = m_renderer->createTexture("wide.png", ImageSize{6, 3});
+    const TextureInfo second = m_renderer->createTexture("wide.png", ImageSize{6, 3});
     EXPECT_EQ(first.width, 6);
     EXPECT_EQ(first.height, 3);
-    EXPECT_NE(first.handle, 0u);
+    EXPECT_NE(first.handle, TextureHandle{});
     EXPECT_NE(first.handle, second.handle);
+}
+
+TEST_F(Pictures, PixelsArriveDecodedAndOnlyAtThePicturesOwnSize) {
+    const TextureInfo picture = m_renderer->createTexture("late.png", ImageSize{2, 2});
+    const Quad quad = makeQuad(kWholeWindow);
+    m_renderer->clear({0, 0, 1, 1});
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(m_renderer->drawCalls(), 0u) << "no pixels yet: nothing drawn";
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{0, 0, 255, 255}));
+
+    const auto solid = [](int w, int h, Color4B c) {
+        DecodedImage image{w, h, {}};
+        for (int i = 0; i < w * h; ++i) {
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+        return image;
+    };
+    EXPECT_FALSE(m_renderer->updateTexture(picture.handle, solid(3, 2, {255, 0, 0, 255}))) << "another size";
+    EXPECT_FALSE(m_renderer->updateTexture(TextureHandle{4242}, solid(2, 2, {255, 0, 0, 255})));
+    const TextureInfo target = m_renderer->createRenderTarget(2, 2);
+    EXPECT_FALSE(m_renderer->updateTexture(target.handle, solid(2, 2, {255, 0, 0, 255}))) << "a target";
+    ASSERT_TRUE(m_renderer->updateTexture(picture.handle, solid(2, 2, {255, 0, 0, 255})));
+    m_renderer->bindTarget(kWindowTarget, kWindow, kWindow);
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{255, 0, 0, 255}));
+    EXPECT_TRUE(m_renderer->coverage(picture.handle)->opaque) << "measured at upload";
+    ASSERT_TRUE(m_renderer->updateTexture(picture.handle, solid(2, 2, {0, 255, 0, 255}))) << "pixels again";
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(m_renderer->createTexture("none.png", ImageSize{0, 4}).handle, TextureHandle{});
 }
 
 TEST_F(Pictures, UnreadableFilesGiveTheEmptyTexture) {
@@ -66,33 +94,33 @@ TEST_F(Pictures, UnreadableFilesGiveTheEmptyTexture) {
         m_dir.string(),
     };
     for (const std::string& path : paths) {
-        const TextureInfo info = m_renderer->loadTexture(path);
-        EXPECT_EQ(info.handle, 0u) << path;
+        const TextureInfo info = load(path);
+        EXPECT_EQ(info.handle, TextureHandle{}) << path;
         EXPECT_EQ(info.width, 0) << path;
         EXPECT_EQ(info.height, 0) << path;
     }
 }
 
 TEST_F(Pictures, LoadingBetweenDrawsKeepsTheTextureBeingDrawn) {
-    const TextureInfo red = m_renderer->loadTexture(writeSolidPng("red.png", 2, 2, {255, 0, 0, 255}));
+    const TextureInfo red = load(writeSolidPng("red.png", 2, 2, {255, 0, 0, 255}));
     const Quad left = makeQuad({0, 0, 32, 64});
     const Quad right = makeQuad({32, 0, 32, 64});
     m_renderer->drawQuads({red.handle, kReplace, {}}, {&left, 1});
-    m_renderer->loadTexture(writeSolidPng("blue.png", 2, 2, {0, 0, 255, 255}));
+    load(writeSolidPng("blue.png", 2, 2, {0, 0, 255, 255}));
     m_renderer->drawQuads({red.handle, kReplace, {}}, {&right, 1});
-    EXPECT_EQ(pixel(0, 48, 32), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 48, 32), (Color4B{255, 0, 0, 255}));
 }
 
 TEST_F(Pictures, ReleasedTextureDrawsNothing) {
-    const TextureInfo texture = m_renderer->loadTexture(writeSolidPng("red.png", 2, 2, {255, 0, 0, 255}));
+    const TextureInfo texture = load(writeSolidPng("red.png", 2, 2, {255, 0, 0, 255}));
     m_renderer->releaseTexture(texture.handle);
     m_renderer->releaseTexture(texture.handle);
-    m_renderer->releaseTexture(0);
+    m_renderer->releaseTexture(TextureHandle{});
     m_renderer->clear({0, 0, 1, 1});
     const Quad quad = makeQuad(kWholeWindow);
     m_renderer->drawQuads({texture.handle, kReplace, {}}, {&quad, 1});
     EXPECT_EQ(m_renderer->drawCalls(), 0u);
-    EXPECT_EQ(pixel(0, 32, 32), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{0, 0, 255, 255}));
 }
 
 using Drawing = Gles2Test;
@@ -100,22 +128,22 @@ using Drawing = Gles2Test;
 TEST_F(Drawing, UntexturedQuadIsItsVertexColour) {
     m_renderer->clear({0, 0, 0, 1});
     const Quad quad = makeQuad({0, 0, 32, 64}, {10, 200, 30, 255});
-    m_renderer->drawQuads({0, kAlphaOver, {}}, {&quad, 1});
-    EXPECT_EQ(pixel(0, 16, 32), (Color4B{10, 200, 30, 255}));
-    EXPECT_EQ(pixel(0, 48, 32), (Color4B{0, 0, 0, 255}));
+    m_renderer->drawQuads({TextureHandle{}, kAlphaOver, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 16, 32), (Color4B{10, 200, 30, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 48, 32), (Color4B{0, 0, 0, 255}));
 }
 
 TEST_F(Drawing, UnitsStretchOntoTheWholeWindow) {
     m_renderer->useOffscreenWindow(64, 32);
-    m_renderer->bindTarget(0, 1024, 768);
+    m_renderer->bindTarget(snug::kWindowTarget, 1024, 768);
     m_renderer->clear({0, 0, 0, 1});
     const Quad quad = makeQuad({0, 0, 512, 384}, {255, 0, 0, 255});
-    m_renderer->drawQuads({0, kReplace, {}}, {&quad, 1});
-    EXPECT_EQ(pixel(0, 0, 0), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 31, 15), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 32, 15), (Color4B{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 31, 16), (Color4B{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 63, 31), (Color4B{0, 0, 0, 255}));
+    m_renderer->drawQuads({TextureHandle{}, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 0, 0), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 31, 15), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 15), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 31, 16), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 63, 31), (Color4B{0, 0, 0, 255}));
 }
 
 TEST_F(Drawing, BlendFactorsCombineSourceAndDestination) {
@@ -162,8 +190,8 @@ TEST_F(Drawing, BlendFactorsCombineSourceAndDestination) {
         SCOPED_TRACE(c.name);
         m_renderer->clear(toColor4F(c.destination));
         const Quad quad = makeQuad(kWholeWindow, c.source);
-        m_renderer->drawQuads({0, c.blend, {}}, {&quad, 1});
-        EXPECT_TRUE(colorNear(pixel(0, 32, 32), c.expected));
+        m_renderer->drawQuads({TextureHandle{}, c.blend, {}}, {&quad, 1});
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 32, 32), c.expected));
     }
 }
 
@@ -183,21 +211,21 @@ TEST_F(Drawing, ColourMaskLimitsTheChannelsWritten) {
         SCOPED_TRACE(::testing::Message() << c.mask.r << c.mask.g << c.mask.b << c.mask.a);
         m_renderer->clear(toColor4F(before));
         const Quad quad = makeQuad(kWholeWindow, {200, 210, 220, 230});
-        m_renderer->drawQuads({0, kReplace, c.mask}, {&quad, 1});
-        EXPECT_TRUE(colorNear(pixel(0, 32, 32), c.expected, 1));
+        m_renderer->drawQuads({TextureHandle{}, kReplace, c.mask}, {&quad, 1});
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 32, 32), c.expected, 1));
     }
 }
 
 TEST_F(Drawing, ClearReachesEveryChannelAfterAMaskedDraw) {
     const Quad quad = makeQuad(kWholeWindow, {0, 0, 0, 0});
-    m_renderer->drawQuads({0, kReplace, {false, false, false, true}}, {&quad, 1});
+    m_renderer->drawQuads({TextureHandle{}, kReplace, {false, false, false, true}}, {&quad, 1});
     m_renderer->clear({1, 0, 0, 1});
-    EXPECT_EQ(pixel(0, 32, 32), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{255, 0, 0, 255}));
 }
 
 TEST_F(Drawing, StateChangesBetweenRunsAllTakeEffect) {
-    const TextureInfo red = m_renderer->loadTexture(writeSolidPng("red.png", 2, 2, {255, 0, 0, 255}));
-    const TextureInfo blue = m_renderer->loadTexture(writeSolidPng("blue.png", 2, 2, {0, 0, 255, 255}));
+    const TextureInfo red = load(writeSolidPng("red.png", 2, 2, {255, 0, 0, 255}));
+    const TextureInfo blue = load(writeSolidPng("blue.png", 2, 2, {0, 0, 255, 255}));
     m_renderer->clear({0, 1, 0, 1});
     const Quad left = makeQuad({0, 0, 16, 64});
     const Quad middle = makeQuad({16, 0, 16, 64});
@@ -206,11 +234,11 @@ TEST_F(Drawing, StateChangesBetweenRunsAllTakeEffect) {
     m_renderer->drawQuads({red.handle, kReplace, {}}, {&left, 1});
     m_renderer->drawQuads({blue.handle, kReplace, {}}, {&middle, 1});
     m_renderer->drawQuads({red.handle, kReplace, {false, true, true, true}}, {&right, 1});
-    m_renderer->drawQuads({0, kAlphaOver, {}}, {&last, 1});
-    EXPECT_EQ(pixel(0, 8, 32), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 24, 32), (Color4B{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(0, 40, 32), (Color4B{0, 0, 0, 255})); // red kept out of the red channel
-    EXPECT_EQ(pixel(0, 56, 32), (Color4B{0, 0, 0, 255}));
+    m_renderer->drawQuads({TextureHandle{}, kAlphaOver, {}}, {&last, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 8, 32), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 24, 32), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 40, 32), (Color4B{0, 0, 0, 255})); // red kept out of the red channel
+    EXPECT_EQ(pixel(kWindowTarget, 56, 32), (Color4B{0, 0, 0, 255}));
 }
 
 TEST_F(Drawing, OneDrawCallPerRun) {
@@ -219,11 +247,11 @@ TEST_F(Drawing, OneDrawCallPerRun) {
         run.push_back(makeQuad({static_cast<float>(i % 60), static_cast<float>(i / 60), 4, 4}));
     }
     m_renderer->beginFrame();
-    m_renderer->drawQuads({0, kAlphaOver, {}}, run);
+    m_renderer->drawQuads({TextureHandle{}, kAlphaOver, {}}, run);
     EXPECT_EQ(m_renderer->drawCalls(), 1u);
-    m_renderer->drawQuads({0, kEraser, {}}, std::span(run).first(1));
-    m_renderer->drawQuads({0, kEraser, {false, false, false, true}}, std::span(run).first(2));
-    m_renderer->drawQuads({0, kEraser, {}}, {});
+    m_renderer->drawQuads({TextureHandle{}, kEraser, {}}, std::span(run).first(1));
+    m_renderer->drawQuads({TextureHandle{}, kEraser, {false, false, false, true}}, std::span(run).first(2));
+    m_renderer->drawQuads({TextureHandle{}, kEraser, {}}, {});
     EXPECT_EQ(m_renderer->drawCalls(), 3u);
     m_renderer->beginFrame();
     EXPECT_EQ(m_renderer->drawCalls(), 0u);
@@ -234,9 +262,9 @@ TEST_F(Drawing, RunLongerThanTheIndexRangeDrawsItsLastQuad) {
     std::vector<Quad> run(QuadStream::kMaxQuads + 1, makeQuad({0, 0, 8, 64}, {0, 255, 0, 255}));
     run.back() = makeQuad({56, 0, 8, 64}, {255, 0, 0, 255});
     m_renderer->clear({0, 0, 0, 1});
-    m_renderer->drawQuads({0, kReplace, {}}, run);
-    EXPECT_EQ(pixel(0, 60, 32), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 4, 32), (Color4B{0, 255, 0, 255}));
+    m_renderer->drawQuads({TextureHandle{}, kReplace, {}}, run);
+    EXPECT_EQ(pixel(kWindowTarget, 60, 32), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 4, 32), (Color4B{0, 255, 0, 255}));
 }
 
 using RenderTargets = Gles2Test;
@@ -250,8 +278,8 @@ TEST_F(RenderTargets, EraserUnderAlphaMaskLeavesColourAndScalesAlpha) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.brushAlpha));
         const TextureInfo target = m_renderer->createRenderTarget(64, 64);
-        const TextureInfo brush = m_renderer->loadTexture(
-            writeSolidPng(numberedName("brush", c.brushAlpha), 8, 8, {255, 255, 255, c.brushAlpha}));
+        const TextureInfo brush =
+            load(writeSolidPng(numberedName("brush", c.brushAlpha), 8, 8, {255, 255, 255, c.brushAlpha}));
         m_renderer->bindTarget(target.handle, 64, 64);
         m_renderer->clear(toColor4F(paint));
         const Quad stamp = makeQuad({0, 0, 32, 64});
@@ -260,38 +288,39 @@ TEST_F(RenderTargets, EraserUnderAlphaMaskLeavesColourAndScalesAlpha) {
         EXPECT_EQ(pixel(target.handle, 48, 32), paint);
 
         // Shown over opaque black, the hole lets the black through. The factors blend alpha too.
-        m_renderer->bindTarget(0, 64, 64);
+        m_renderer->bindTarget(snug::kWindowTarget, 64, 64);
         m_renderer->clear({0, 0, 0, 1});
         const Quad sheet = makeQuad(kWholeWindow);
         m_renderer->drawQuads({target.handle, kAlphaOver, {}}, {&sheet, 1});
         const float kept = c.holeAlpha / 255.0f;
         auto channel = [](float value) { return static_cast<std::uint8_t>(value + 0.5f); };
-        EXPECT_TRUE(colorNear(pixel(0, 16, 32), {channel(200 * kept), channel(100 * kept), channel(50 * kept),
-                                                 channel(c.holeAlpha * kept + 255 * (1 - kept))}));
-        EXPECT_TRUE(colorNear(pixel(0, 48, 32), paint));
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 16, 32),
+                              {channel(200 * kept), channel(100 * kept), channel(50 * kept),
+                               channel(c.holeAlpha * kept + 255 * (1 - kept))}));
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 48, 32), paint));
         m_renderer->releaseTexture(target.handle);
     }
 }
 
 TEST_F(RenderTargets, DrawnAsTextureVZeroIsTheBottomRow) {
     const TextureInfo target = m_renderer->createRenderTarget(32, 32);
-    ASSERT_NE(target.handle, 0u);
+    ASSERT_NE(target.handle, TextureHandle{});
     EXPECT_EQ(target.width, 32);
     EXPECT_EQ(target.height, 32);
     m_renderer->bindTarget(target.handle, 32, 32);
     m_renderer->clear({0, 0, 0, 0});
     const Quad lowerHalf = makeQuad({0, 0, 32, 16}, {0, 255, 0, 255});
-    m_renderer->drawQuads({0, kReplace, {}}, {&lowerHalf, 1});
+    m_renderer->drawQuads({TextureHandle{}, kReplace, {}}, {&lowerHalf, 1});
     const auto bottomRow = m_renderer->readPixels(target.handle, 0, 0, 32, 1);
     ASSERT_EQ(bottomRow.size(), 32u * 4);
     EXPECT_EQ(bottomRow[1], 255);
 
-    m_renderer->bindTarget(0, 64, 64);
+    m_renderer->bindTarget(snug::kWindowTarget, 64, 64);
     m_renderer->clear({0, 0, 0, 1});
     const Quad sheet = makeQuad(kWholeWindow);
     m_renderer->drawQuads({target.handle, kReplace, {}}, {&sheet, 1});
-    EXPECT_EQ(pixel(0, 32, 8), (Color4B{0, 255, 0, 255}));
-    EXPECT_EQ(pixel(0, 32, 56), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 8), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 32, 56), (Color4B{0, 0, 0, 0}));
 }
 
 TEST_F(RenderTargets, NewTargetIsTransparent) {
@@ -301,8 +330,8 @@ TEST_F(RenderTargets, NewTargetIsTransparent) {
     EXPECT_EQ(pixel(target.handle, 15, 7), (Color4B{0, 0, 0, 0}));
     // Creating it left the window's bound state alone.
     const Quad quad = makeQuad(kWholeWindow, {0, 0, 255, 255});
-    m_renderer->drawQuads({0, kReplace, {}}, {&quad, 1});
-    EXPECT_EQ(pixel(0, 63, 63), (Color4B{0, 0, 255, 255}));
+    m_renderer->drawQuads({TextureHandle{}, kReplace, {}}, {&quad, 1});
+    EXPECT_EQ(pixel(kWindowTarget, 63, 63), (Color4B{0, 0, 255, 255}));
     EXPECT_EQ(pixel(target.handle, 8, 4), (Color4B{0, 0, 0, 0}));
 }
 
@@ -310,34 +339,36 @@ TEST_F(RenderTargets, ReadingAnotherTargetKeepsDrawingIntoTheBoundOne) {
     m_renderer->clear({0, 0, 1, 1});
     const TextureInfo target = m_renderer->createRenderTarget(64, 64);
     m_renderer->bindTarget(target.handle, 64, 64);
-    EXPECT_EQ(pixel(0, 10, 10), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 10, 10), (Color4B{0, 0, 255, 255}));
     const Quad quad = makeQuad(kWholeWindow, {255, 0, 0, 255});
-    m_renderer->drawQuads({0, kReplace, {}}, {&quad, 1});
+    m_renderer->drawQuads({TextureHandle{}, kReplace, {}}, {&quad, 1});
     EXPECT_EQ(pixel(target.handle, 10, 10), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(0, 10, 10), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 10, 10), (Color4B{0, 0, 255, 255}));
     m_renderer->clear({0, 1, 0, 1});
     EXPECT_EQ(pixel(target.handle, 10, 10), (Color4B{0, 255, 0, 255}));
-    EXPECT_EQ(pixel(0, 10, 10), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(kWindowTarget, 10, 10), (Color4B{0, 0, 255, 255}));
 }
 
 TEST_F(RenderTargets, ReadPixelsRefusesWhatItCannotRead) {
     const TextureInfo target = m_renderer->createRenderTarget(8, 8);
-    const TextureInfo picture = m_renderer->loadTexture(writeSolidPng("p.png", 8, 8, {}));
+    const TextureInfo picture = load(writeSolidPng("p.png", 8, 8, {}));
     struct Case {
         TextureHandle target;
         int x, y, width, height;
     };
     const Case refused[] = {
-        {target.handle, -1, 0, 1, 1}, {target.handle, 0, 0, 0, 1}, {target.handle, 4, 0, 5, 1},
-        {target.handle, 0, 8, 1, 1},  {0, 0, 0, kWindow + 1, 1},   {picture.handle, 0, 0, 1, 1},
-        {9999, 0, 0, 1, 1},
+        {target.handle, -1, 0, 1, 1},          {target.handle, 0, 0, 0, 1},
+        {target.handle, 4, 0, 5, 1},           {target.handle, 0, 8, 1, 1},
+        {kWindowTarget, 0, 0, kWindow + 1, 1}, {picture.handle, 0, 0, 1, 1},
+        {TextureHandle{9999}, 0, 0, 1, 1},
     };
     for (const Case& c : refused) {
         EXPECT_TRUE(m_renderer->readPixels(c.target, c.x, c.y, c.width, c.height).empty())
-            << c.target << " " << c.x << "," << c.y << " " << c.width << "x" << c.height;
+            << handleValue(c.target) << " " << c.x << "," << c.y << " " << c.width << "x" << c.height;
     }
     EXPECT_EQ(m_renderer->readPixels(target.handle, 0, 0, 8, 8).size(), 8u * 8 * 4);
-    EXPECT_EQ(m_renderer->readPixels(0, 0, 0, kWindow, kWindow).size(), std::size_t(kWindow) * kWindow * 4);
+    EXPECT_EQ(m_renderer->readPixels(snug::kWindowTarget, 0, 0, kWindow, kWindow).size(),
+              std::size_t(kWindow) * kWindow * 4);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // workers, and a cancelled or forgotten picture never reaches anyone.
 
 #include "engine/asset_path.hpp"
-#include "engine/backends/stb/decode_pool.hpp"
+#include "engine/decode_pool.hpp"
+#include "engine/picture_assets.hpp"
+#include "tests/support/fake_services.hpp"
 #include "tests/support/png_fixture.hpp"
 
 #include <chrono>
@@ -36,7 +38,7 @@ protected:
 };
 
 TEST_P(DecodePoolTest, EveryPictureComesBackAsTheCallersOwnDecodeWouldGiveIt) {
-    DecodePool pool(GetParam());
+    DecodePool pool(testing::pictureDecoder(), GetParam());
     std::vector<DecodePool::Ticket> tickets;
     for (const auto& name : names) {
         tickets.push_back(pool.request(name));
@@ -44,8 +46,8 @@ TEST_P(DecodePoolTest, EveryPictureComesBackAsTheCallersOwnDecodeWouldGiveIt) {
     EXPECT_EQ(pool.pending(), names.size());
     // Taken in reverse, so some are waited for and some are still queued.
     for (std::size_t i = names.size(); i-- > 0;) {
-        const auto image = pool.take(tickets[i]);
-        const auto expected = decodeImageAsset(names[i]);
+        const auto image = pool.take(tickets[i]).image;
+        const auto expected = decodePictureAsset(names[i], testing::pictureDecoder()).image;
         ASSERT_TRUE(image && expected) << names[i];
         EXPECT_EQ(image->width, expected->width);
         EXPECT_EQ(image->height, expected->height);
@@ -55,24 +57,24 @@ TEST_P(DecodePoolTest, EveryPictureComesBackAsTheCallersOwnDecodeWouldGiveIt) {
 }
 
 TEST_P(DecodePoolTest, BrokenMissingCancelledAndUnknownPicturesGiveNothing) {
-    DecodePool pool(GetParam());
+    DecodePool pool(testing::pictureDecoder(), GetParam());
     const auto broken = pool.request("broken.png");
     const auto missing = pool.request("missing.png");
     const auto cancelled = pool.request(names[0]);
     pool.cancel(cancelled);
-    EXPECT_FALSE(pool.take(broken));
-    EXPECT_FALSE(pool.take(missing));
-    EXPECT_FALSE(pool.take(cancelled));
-    EXPECT_FALSE(pool.take(9999));
+    EXPECT_FALSE(pool.take(broken).image);
+    EXPECT_FALSE(pool.take(missing).image);
+    EXPECT_FALSE(pool.take(cancelled).image);
+    EXPECT_FALSE(pool.take(9999).image);
     const auto once = pool.request(names[1]);
-    EXPECT_TRUE(pool.take(once));
-    EXPECT_FALSE(pool.take(once)) << "a ticket is taken once";
+    EXPECT_TRUE(pool.take(once).image);
+    EXPECT_FALSE(pool.take(once).image) << "a ticket is taken once";
 }
 
 TEST_P(DecodePoolTest, APoolDestroyedWithWorkInFlightJoinsCleanly) {
     std::vector<DecodePool::Ticket> kept;
     {
-        DecodePool pool(GetParam());
+        DecodePool pool(testing::pictureDecoder(), GetParam());
         for (int round = 0; round < 4; ++round) {
             for (const auto& name : names) {
                 const auto t = pool.request(name);
@@ -90,7 +92,7 @@ TEST_P(DecodePoolTest, APoolDestroyedWithWorkInFlightJoinsCleanly) {
 
 TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
     const unsigned workers = GetParam();
-    DecodePool pool(workers, 1); // one byte: a worker starts only while nothing waits
+    DecodePool pool(testing::pictureDecoder(), workers, 1); // one byte: a worker starts only while nothing waits
     std::vector<DecodePool::Ticket> tickets;
     for (const auto& name : names) {
         tickets.push_back(pool.request(name));
@@ -101,7 +103,7 @@ TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
     const std::size_t largest = std::size_t{8 + kPictures - 1} * (4 + kPictures - 1) * 4;
     EXPECT_LE(pool.heldBytes(), workers * largest);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto image = pool.take(tickets[i]);
+        const auto image = pool.take(tickets[i]).image;
         ASSERT_TRUE(image) << names[i];
         EXPECT_EQ(image->width, 8 + static_cast<int>(i));
         EXPECT_LE(pool.heldBytes(), workers * largest);
@@ -110,7 +112,7 @@ TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
 }
 
 TEST_P(DecodePoolTest, APictureIsDecodedOnlyOnceAWorkerHasFinishedIt) {
-    DecodePool pool(GetParam());
+    DecodePool pool(testing::pictureDecoder(), GetParam());
     EXPECT_EQ(pool.hasWorkers(), GetParam() > 0);
     const auto ticket = pool.request(names[0]);
     const auto cancelled = pool.request(names[1]);
@@ -124,7 +126,7 @@ TEST_P(DecodePoolTest, APictureIsDecodedOnlyOnceAWorkerHasFinishedIt) {
     EXPECT_EQ(pool.isDecoded(ticket), pool.hasWorkers()) << "without workers nothing decodes before take()";
     EXPECT_FALSE(pool.isDecoded(cancelled));
     EXPECT_FALSE(pool.isDecoded(9999));
-    EXPECT_TRUE(pool.take(ticket));
+    EXPECT_TRUE(pool.take(ticket).image);
     EXPECT_FALSE(pool.isDecoded(ticket)) << "taken";
 }
 

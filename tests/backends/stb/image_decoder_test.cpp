@@ -1,4 +1,5 @@
 #include "engine/backends/stb/image_decoder.hpp"
+#include "tests/support/fake_services.hpp"
 #include "tests/support/png_fixture.hpp"
 
 #pragma GCC diagnostic push
@@ -11,6 +12,16 @@
 
 namespace snug {
 namespace {
+
+// Through the decoder a desktop host composes (PNG and JPEG).
+std::optional<DecodedImage> decodeAny(std::span<const std::uint8_t> bytes) {
+    return testing::pictureDecoder().decode(bytes).image;
+}
+
+std::vector<std::uint8_t> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::vector<std::uint8_t> jpegWithHuffmanTable(int codes) {
     std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xC4};
@@ -32,14 +43,11 @@ std::vector<std::uint8_t> jpegWithHuffmanTable(int codes) {
 TEST(ImageDecoder, RefusesAJpegWhoseHuffmanTableDeclaresTooManyCodes) {
     // Such a table made stb's decoder write past its buffer; it must be refused, in memory and on disk.
     const auto hostile = jpegWithHuffmanTable(300);
-    EXPECT_FALSE(decodeImageMemory(hostile));
-    testing::PictureFolder folder;
-    const std::string name = folder.raw("hostile.jpg", std::string(hostile.begin(), hostile.end()));
-    EXPECT_FALSE(decodeImageFile((folder.path() / name).string()));
-    EXPECT_FALSE(probeImageFile((folder.path() / name).string()));
+    EXPECT_FALSE(decodeAny(hostile));
+    EXPECT_FALSE(testing::pictureDecoder().probe(hostile));
     auto filled = hostile; // the decoder also takes a JPEG behind fill bytes
     filled.insert(filled.begin(), 3, 0xFF);
-    EXPECT_FALSE(decodeImageMemory(filled));
+    EXPECT_FALSE(decodeAny(filled));
 }
 
 TEST(ImageDecoder, RefusesATruncatedHuffmanTableThatWouldReadAsTooManyCodes) {
@@ -49,7 +57,7 @@ TEST(ImageDecoder, RefusesATruncatedHuffmanTableThatWouldReadAsTooManyCodes) {
     bytes.insert(bytes.end(), 15, 0x00);
     bytes.insert(bytes.end(), {0x00, 0x00});             // the first table's two values
     bytes.insert(bytes.end(), {0x00, 0x7F, 0xFF, 0xD9}); // a second table, cut short
-    EXPECT_FALSE(decodeImageMemory(bytes));
+    EXPECT_FALSE(decodeAny(bytes));
 }
 
 TEST(ImageDecoder, RefusesAPngWhoseFirstImageDataChunkIsEmpty) {
@@ -98,10 +106,12 @@ TEST(ImageDecoder, DecodesAJpegWithOpaqueAlpha) {
     }
     const auto path = (folder.path() / "a.jpg").string();
     ASSERT_TRUE(stbi_write_jpg(path.c_str(), 16, 8, 3, pixels.data(), 95));
-    const auto size = probeImageFile(path);
+    const auto bytes = readAll(path);
+    const auto size = testing::pictureDecoder().probe(bytes);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 16);
-    const auto image = decodeImageFile(path);
+    EXPECT_FALSE(decodeImageFile(path)) << "the PNG helper reads PNG only";
+    const auto image = decodeAny(bytes);
     ASSERT_TRUE(image);
     EXPECT_NEAR(image->rgba[0], 200, 4);
     EXPECT_NEAR(image->rgba[2], 40, 4);

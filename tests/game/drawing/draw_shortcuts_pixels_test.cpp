@@ -192,7 +192,7 @@ protected:
         play.start(GetParam().scene());
         GetParam().play(play, [&] {
             play.director().drawScene();
-            shots.push_back(m_gl->renderer().readPixels(0, 0, 0, m_width, m_height));
+            shots.push_back(m_gl->renderer().readPixels(snug::kWindowTarget, 0, 0, m_width, m_height));
         });
         play.release();
         return shots;

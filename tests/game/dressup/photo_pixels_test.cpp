@@ -52,7 +52,7 @@ protected:
     [[nodiscard]] std::vector<std::uint8_t> frame() {
         play->director().drawScene();
         const int w = GetParam().width, h = GetParam().height;
-        const std::vector<std::uint8_t> bottomFirst = m_gl->renderer().readPixels(0, 0, 0, w, h);
+        const std::vector<std::uint8_t> bottomFirst = m_gl->renderer().readPixels(snug::kWindowTarget, 0, 0, w, h);
         std::vector<std::uint8_t> out(bottomFirst.size());
         const std::size_t stride = static_cast<std::size_t>(w) * 4;
         for (std::size_t row = 0; row < static_cast<std::size_t>(h); ++row) {

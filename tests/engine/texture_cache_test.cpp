@@ -1,0 +1,215 @@
+// The texture cache is the picture pipeline: it reads and decodes, hands the renderer decoded pixels at
+// a picture's first draw, keeps what it lets go within a budget, holds every picture within a total, and
+// gives the pixels again after a context loss. Here on a renderer that takes pixels and only records them.
+
+#include "engine/asset_path.hpp"
+#include "engine/backends/fake/recording_log.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
+#include "engine/texture.hpp"
+#include "engine/texture_cache.hpp"
+#include "tests/support/fake_services.hpp"
+#include "tests/support/png_fixture.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace snug {
+namespace {
+
+// Keeps the last pixels each picture was given, and counts uploads.
+class PixelRenderer final : public Renderer {
+public:
+    TextureInfo createTexture(const std::string&, ImageSize size) override {
+        const TextureHandle handle{m_next++};
+        m_pixels[handle];
+        return {handle, size.width, size.height};
+    }
+    bool updateTexture(TextureHandle handle, const DecodedImage& image) override {
+        ++uploads;
+        m_pixels[handle] = image;
+        return true;
+    }
+    void releaseTexture(TextureHandle handle) override { m_pixels.erase(handle); }
+    [[nodiscard]] bool loadsAhead() const override { return true; }
+    TextureInfo createRenderTarget(int, int) override { return {}; }
+    void bindTarget(TextureHandle, float, float) override {}
+    void clear(Color4F) override {}
+    void drawQuads(const DrawState&, std::span<const Quad>) override {}
+    void beginFrame() override {}
+    void endFrame() override {}
+    std::vector<std::uint8_t> readPixels(TextureHandle, int, int, int, int) override { return {}; }
+    void contextLost() override {
+        for (auto& [handle, image] : m_pixels) {
+            image = {};
+        }
+    }
+    void contextRestored() override {}
+    [[nodiscard]] std::uint64_t drawCalls() const override { return 0; }
+
+    [[nodiscard]] const DecodedImage* pixels(TextureHandle handle) const {
+        const auto it = m_pixels.find(handle);
+        return it == m_pixels.end() || it->second.rgba.empty() ? nullptr : &it->second;
+    }
+    [[nodiscard]] std::size_t live() const { return m_pixels.size(); }
+
+    int uploads = 0;
+
+private:
+    std::uint32_t m_next = 1;
+    std::map<TextureHandle, DecodedImage> m_pixels;
+};
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { setAssetRoot(pictures.path().string()); }
+    void TearDown() override { setAssetRoot(""); }
+
+    std::filesystem::path file(const std::string& name) const { return pictures.path() / name; }
+
+    RecordingLog log;
+    testing::PictureFolder pictures;
+    PixelRenderer renderer;
+};
+
+bool allTransparent(const DecodedImage& image) {
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(TextureCacheTest, PixelsArriveAtTheFirstDrawAndABadBodyDrawsTransparentAtItsSize) {
+    pictures.solid("good.png", 8, 8, {10, 200, 30, 255});
+    pictures.solid("heavy.png", 16, 16, {10, 200, 30, 255}); // 256 pixel passes
+    pictures.solid("broken.png", 12, 6, {10, 200, 30, 255});
+    {
+        std::fstream broken(file("broken.png"), std::ios::in | std::ios::out | std::ios::binary);
+        broken.seekp(8 + 25 + 8 + 1); // the image data's zlib header: its check fails
+        broken.put('\x00');
+    }
+    const StbPngDecoder tight({4096, 100, 100});
+    const CompositePictureDecoder decoder{&tight};
+    TextureCache cache(renderer, decoder, 0);
+
+    const auto good = cache.addImage("good.png");
+    EXPECT_EQ(renderer.uploads, 0) << "loading reads the header only";
+    good->ready();
+    ASSERT_NE(renderer.pixels(good->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(good->handle())->rgba[1], 200);
+    good->ready();
+    EXPECT_EQ(renderer.uploads, 1) << "once";
+
+    struct Case {
+        const char* name;
+        int width, height;
+        std::string line;
+    };
+    const Case bad[] = {
+        {"heavy.png", 16, 16,
+         "texture: \"heavy.png\" (16 x 16) asks more decoding work than a picture may; it stays transparent"},
+        {"broken.png", 12, 6, "texture: \"broken.png\" cannot be decoded; it stays transparent"},
+    };
+    for (const Case& c : bad) {
+        const auto texture = cache.addImage(c.name);
+        EXPECT_EQ(texture->width(), c.width) << c.name;
+        EXPECT_EQ(texture->height(), c.height) << c.name;
+        texture->ready();
+        const DecodedImage* drawn = renderer.pixels(texture->handle());
+        ASSERT_NE(drawn, nullptr) << c.name;
+        EXPECT_EQ(drawn->width, c.width);
+        EXPECT_TRUE(allTransparent(*drawn)) << c.name;
+        EXPECT_EQ(log.count(c.line), 1u) << c.name;
+    }
+    EXPECT_EQ(log.lines().size(), 2u) << "one line each, nothing else";
+}
+
+TEST_F(TextureCacheTest, PicturesPastTheTotalAreRefusedAndTheRestStillLoad) {
+    // Small files of huge, mostly empty pictures: 64 MiB each once decoded.
+    constexpr int kSide = 4096;
+    {
+        std::vector<std::uint8_t> empty(static_cast<std::size_t>(kSide) * kSide * 4, 0);
+        ASSERT_NE(stbi_write_png(file("huge0.png").c_str(), kSide, kSide, 4, empty.data(), kSide * 4), 0);
+    }
+    ASSERT_LT(std::filesystem::file_size(file("huge0.png")), 1u << 20) << "a small file";
+    for (int i = 1; i < 4; ++i) {
+        std::filesystem::copy_file(file("huge0.png"), file("huge" + std::to_string(i) + ".png"));
+    }
+    pictures.solid("small.png", 4, 4, {1, 2, 3, 255});
+    constexpr std::size_t kHuge = std::size_t{kSide} * kSide * 4;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0);
+    cache.setTotalBytes(3 * kHuge);
+
+    std::vector<std::shared_ptr<Texture>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(cache.addImage("huge" + std::to_string(i) + ".png"));
+        EXPECT_FALSE(held.back()->isEmpty());
+    }
+    auto refused = cache.addImage("huge3.png");
+    EXPECT_TRUE(refused->isEmpty()) << "drawn as a missing picture is";
+    EXPECT_EQ(
+        log.count("texture: \"huge3.png\" (4096 x 4096) would take the pictures past their 192 MiB; it is "
+                  "left out"),
+        1u);
+    EXPECT_EQ(cache.pictureBytes(), 3 * kHuge);
+    EXPECT_TRUE(cache.addImage("small.png")->isEmpty()) << "the total is full";
+
+    held.pop_back(); // a scene lets one go; the purge drops it (never drawn: nothing to keep)
+    refused.reset(); // and the refusal is asked again, as a missing picture is after a purge
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.pictureBytes(), 2 * kHuge);
+    EXPECT_FALSE(cache.addImage("huge3.png")->isEmpty());
+    EXPECT_EQ(renderer.live(), 3u);
+}
+
+TEST_F(TextureCacheTest, AfterAContextLossEveryHeldPictureGetsItsPixelsAgainUnderItsHandle) {
+    pictures.solid("a.png", 4, 4, {255, 0, 0, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 0);
+    const auto a = cache.addImage("a.png");
+    a->ready();
+    const TextureHandle handle = a->handle();
+    pictures.solid("a.png", 4, 4, {0, 0, 255, 255}); // changed meanwhile: read again, not remembered
+
+    renderer.contextLost();
+    cache.contextLost();
+    renderer.contextRestored();
+    cache.contextRestored();
+    EXPECT_EQ(renderer.pixels(handle), nullptr) << "not before its first draw";
+    a->ready();
+    EXPECT_EQ(a->handle(), handle);
+    ASSERT_NE(renderer.pixels(handle), nullptr);
+    EXPECT_EQ(renderer.pixels(handle)->rgba[2], 255);
+}
+
+TEST_F(TextureCacheTest, BudgetsScaleWithTheDeviceAndATrimGivesTheKeptPicturesBack) {
+    EXPECT_GE(TextureCache::defaultKeptBytes(), 16u << 20);
+    EXPECT_LE(TextureCache::defaultKeptBytes(), 64u << 20);
+    EXPECT_GE(TextureCache::defaultTotalBytes(), 128u << 20);
+    EXPECT_LE(TextureCache::defaultTotalBytes(), 256u << 20);
+    EXPECT_GT(TextureCache::defaultTotalBytes(), TextureCache::defaultKeptBytes());
+
+    pictures.solid("a.png", 8, 8, {1, 2, 3, 255});
+    pictures.solid("b.png", 4, 4, {1, 2, 3, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 0);
+    cache.addImage("a.png")->ready();
+    cache.addImage("b.png")->ready();
+    const auto held = cache.addImage("b.png");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.keptBytes(), 8u * 8 * 4) << "a is kept, b is still held";
+    EXPECT_EQ(cache.releaseKept(), 8u * 8 * 4);
+    EXPECT_EQ(cache.keptBytes(), 0u);
+    EXPECT_EQ(cache.pictureBytes(), 4u * 4 * 4) << "what is held stays";
+    EXPECT_EQ(renderer.live(), 1u);
+    EXPECT_EQ(cache.releaseKept(), 0u);
+}
+
+} // namespace
+} // namespace snug
