@@ -131,8 +131,10 @@ def _dog_ear(c, pet, side, ears, lw):
 def _cat_ear(c, pet, side, ears, lw):
     c.save()
     c.scale(side, 1)
-    pivot = (120, -120)
+    pivot = (150, -110)
     ang = {"perk": -0.08, "flap_l": (-0.35 if side < 0 else 0.15), "flap_r": (-0.35 if side > 0 else 0.15)}.get(ears, 0)
+    # The ears stand out a little to the sides, so they show beside the mane instead of under it.
+    ang += 0.38
     c.translate(*pivot)
     c.rotate(ang)
     c.translate(-pivot[0], -pivot[1])
