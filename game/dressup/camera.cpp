@@ -29,6 +29,7 @@ constexpr double kFlashFall = 0.25;
 // The photo shown back: over the flash, it comes up at the middle of the screen, stays a moment, then
 // flies into the camera and is gone, about two seconds in all.
 constexpr int kThumbnailZ = 32;
+constexpr float kThumbnailPops = 0.85f;
 constexpr float kThumbnailShown = 0.6f;
 constexpr float kThumbnailInCamera = 0.08f;
 constexpr double kThumbnailUp = 0.2;
@@ -40,7 +41,7 @@ void showBack(snug::Node& layer, const std::shared_ptr<snug::RenderTexture>& pic
     layer.removeChildByTag(kPhotoThumbnailTag);
     picture->setTag(kPhotoThumbnailTag);
     picture->setPosition(512, 384);
-    picture->setScale(1);
+    picture->setScale(kThumbnailPops);
     layer.addChild(picture, kThumbnailZ);
     snug::RenderTexture* shown = picture.get();
     shown->runAction(snug::Sequence::create(
