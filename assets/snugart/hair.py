@@ -1,5 +1,5 @@
 """Hair: the salon's long and short strands in every colour and style, the blow-dryer
-flutter frames, and the hair crest that the pets wear everywhere else.
+flutter frames, and the same mane drawn whole for the bath and the front screens.
 
 A long strand picture is one lock growing up from the middle of its bottom edge (the
 game anchors it there, on the strand's root).  It fills the picture's full height, so
