@@ -70,13 +70,9 @@ bool isCornerFurniture(const snug::Node& child) {
 std::optional<Keepsake> photographLook(snug::Node& layer) {
     snug::Renderer& renderer = snug::Director::instance().renderer();
     auto picture = snug::RenderTexture::create(kDesignWidth, kDesignHeight);
-    if (picture->handle() == 0) {
+    if (picture->handle() == snug::TextureHandle{}) {
         return std::nullopt;
     }
-<<<<<<< HEAD
-    const snug::TextureInfo target = renderer.createRenderTarget(width, height);
-    if (target.handle == snug::TextureHandle{}) {
-=======
     // The furniture steps out for the one draw and comes back as it was.
     std::vector<snug::Node*> hidden;
     for (const auto& child : layer.children()) {
@@ -115,7 +111,6 @@ std::optional<Keepsake> photographLook(snug::Node& layer) {
     std::vector<std::uint8_t> pixels =
         renderer.readPixels(picture->handle(), kPhotoLeft, 0, kPhotoWidth, kPhotoHeight);
     if (pixels.size() != static_cast<std::size_t>(kPhotoWidth) * kPhotoHeight * 4) {
->>>>>>> wt-art
         return std::nullopt;
     }
     // Sprites blended over the opaque clear leave alpha below 1 at their soft edges; a photo is opaque.
