@@ -20,10 +20,7 @@ public:
     // flight.
     virtual void beforeSync() {}
     // The folder was opened to make a rename durable: the path given to open() and what it returned.
-    virtual void folderOpened(const std::string& path, int fd) {
-        (void)path;
-        (void)fd;
-    }
+    virtual void folderOpened(const std::string& /*path*/, int /*fd*/) {}
 };
 
 // Bool settings in a small text file. The format, written sorted by key:
@@ -37,10 +34,10 @@ public:
 // Any other line makes the whole file count as empty: half of a damaged file is not trusted.
 //
 // Several processes may share one file (two games started at once). Each save holds an flock on
-// "<file name>.lock" beside the file from creating its temporary file to its rename, and removing the
-// leftovers of killed saves takes the same lock, so one process never removes another's save in flight.
-// The lock file stays; where locks are not to be had, saves go on unlocked and only leftovers older than
-// kLeftoverAge are removed.
+// "<file name>.lock" beside the file from creating its temporary file until its rename is synced, and
+// removing the leftovers of killed saves takes the same lock, so one process never removes another's
+// save in flight. The lock file stays; where locks are not to be had, saves go on unlocked and only
+// leftovers older than kLeftoverAge are removed.
 class FileStore final : public Store {
 public:
     static constexpr std::size_t kMaxKeyLength = 128;
@@ -59,8 +56,9 @@ public:
     void setBool(const std::string& key, bool value) override;
     [[nodiscard]] bool getBool(const std::string& key, bool fallback) const override;
     // Writes a temporary file beside the settings file, syncs it and renames it over the file, so a
-    // crash leaves the old or the new file, never a mix. Logs a line and returns false on failure,
-    // keeping the values for the next flush.
+    // crash leaves the old or the new file, never a mix. Waits (blocking) up to kLockWait while another
+    // process saves the same file. Logs a line and returns false on failure, keeping the values for the
+    // next flush.
     bool flush() override;
 
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
