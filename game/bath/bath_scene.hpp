@@ -85,6 +85,7 @@ public:
     void onTouchesBegan(const snug::TouchSet& touches) override;
     void onTouchesMoved(const snug::TouchSet& touches) override;
     void onTouchesEnded(const snug::TouchSet& touches) override;
+    void onTouchesCancelled(const snug::TouchSet& touches) override;
 
     // The design's members, in its order.
     snug::Vec2 touchPoint;

@@ -166,8 +166,13 @@ void BathScene::Tissue_Action() {
 
 // --- touch began ---------------------------------------------------------------------------------
 
+// A finger that lands during another's stroke is left out: it neither paints nor moves the stroke.
 void BathScene::onTouchesBegan(const snug::TouchSet& touches) {
-    touchPoint = touchPointGL(touches);
+    const snug::Touch* finger = m_strokeFinger.land(touches);
+    if (finger == nullptr) {
+        return;
+    }
+    touchPoint = touchPointGL(*finger);
     if (pet.logsBeganAndMoved) {
         snug::log("Began --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
                   static_cast<double>(touchPoint.y));
@@ -188,7 +193,11 @@ void BathScene::onTouchesBegan(const snug::TouchSet& touches) {
 // --- touch moved ---------------------------------------------------------------------------------
 
 void BathScene::onTouchesMoved(const snug::TouchSet& touches) {
-    touchPoint = touchPointGL(touches);
+    const snug::Touch* finger = m_strokeFinger.follow(touches);
+    if (finger == nullptr) {
+        return;
+    }
+    touchPoint = touchPointGL(*finger);
     if (pet.logsBeganAndMoved) {
         snug::log("Moved --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
                   static_cast<double>(touchPoint.y));
@@ -269,7 +278,11 @@ void BathScene::rubTowel() {
 // --- touch ended ---------------------------------------------------------------------------------
 
 void BathScene::onTouchesEnded(const snug::TouchSet& touches) {
-    touchPoint = touchPointGL(touches);
+    const snug::Touch* finger = m_strokeFinger.lift(touches);
+    if (finger == nullptr) {
+        return;
+    }
+    touchPoint = touchPointGL(*finger);
     if (pet.logsEnded) {
         snug::log("Ended --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
                   static_cast<double>(touchPoint.y));
@@ -285,6 +298,11 @@ void BathScene::onTouchesEnded(const snug::TouchSet& touches) {
     if (meets(bottleSprite, hairSprite) && shampooState == 3) {
         squeezeBottle();
     }
+}
+
+// A cancelled touch only frees the scene for the next stroke: the bath has never ended anything on one.
+void BathScene::onTouchesCancelled(const snug::TouchSet& touches) {
+    m_strokeFinger.lift(touches);
 }
 
 void BathScene::squeezeBottle() {

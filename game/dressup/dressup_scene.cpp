@@ -207,11 +207,13 @@ void DressUpScene::onBackKey() {
 
 // --- touches --------------------------------------------------------------------------------------------
 
+// A finger that lands while another holds the scene is left out: no paging, no pick, no drag.
 void DressUpScene::onTouchesBegan(const snug::TouchSet& touches) {
-    if (touches.empty()) {
+    const snug::Touch* finger = m_strokeFinger.land(touches);
+    if (finger == nullptr) {
         return;
     }
-    touchPoint = touchPointGL(touches);
+    touchPoint = touchPointGL(*finger);
     pagingStep();
     if (const auto category = openCategory()) {
         if (*category == DressUpCategory::Hat) {
@@ -228,10 +230,11 @@ void DressUpScene::onTouchesBegan(const snug::TouchSet& touches) {
 }
 
 void DressUpScene::onTouchesMoved(const snug::TouchSet& touches) {
-    if (touches.empty()) {
+    const snug::Touch* finger = m_strokeFinger.follow(touches);
+    if (finger == nullptr) {
         return;
     }
-    touchPoint = touchPointGL(touches);
+    touchPoint = touchPointGL(*finger);
     snug::log("Moved --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
               static_cast<double>(touchPoint.y));
     if (snug::Sprite* dragged = clipArt(draggedTag)) {
@@ -240,9 +243,11 @@ void DressUpScene::onTouchesMoved(const snug::TouchSet& touches) {
 }
 
 void DressUpScene::onTouchesEnded(const snug::TouchSet& touches) {
-    if (!touches.empty()) {
-        touchPoint = touchPointGL(touches);
+    const snug::Touch* finger = m_strokeFinger.lift(touches);
+    if (finger == nullptr) {
+        return;
     }
+    touchPoint = touchPointGL(*finger);
     draggedTag = 0;
     unschedule("HatRightRotateAction");
     unschedule("HatLeftRotateAction");

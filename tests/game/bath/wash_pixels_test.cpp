@@ -7,12 +7,14 @@
 #include "tests/support/gl_rig.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -248,6 +250,53 @@ TEST_P(BathWashPixelsTest, AContextLossDuringPaintingKeepsTheHoles) {
     const int beyond = x + 20 + m_brush.width / 2 + 4;
     EXPECT_EQ(painted.at(beyond, y)[3], first(beyond, y));
     EXPECT_EQ(more.at(beyond, y)[3], 0);
+}
+
+// Two children at once: the stroke belongs to the finger that began it. A second finger that lands
+// mid-stroke, moves with the first in one event and alone, and lifts first leaves the wash layer
+// byte-equal to the first finger alone.
+TEST_P(BathWashPixelsTest, ASecondFingerDuringAStrokeLeavesTheWashLayerAsOneFingerAlone) {
+    const auto strokeWith = [&](bool second) {
+        tapButton(bath->toolItem(BathScene::Tool::Cream1));
+        const Vec2 from = strokeStart();
+        const Vec2 other{from.x + 30, from.y - 60};
+        play->press(from);
+        play->moveTo({from.x + 15, from.y});
+        if (second) {
+            play->press(other, 1);
+            auto& director = snug::Director::instance();
+            const std::array<snug::TouchPoint, 2> both{
+                {{0, director.convertToView({from.x + 30, from.y})},
+                 {1, director.convertToView({other.x - 40, other.y})}}};
+            director.touchesMoved(std::span<const snug::TouchPoint>(both));
+            play->moveTo({other.x - 60, other.y + 20}, 1);
+            play->release(1);
+        } else {
+            play->moveTo({from.x + 30, from.y});
+        }
+        play->moveTo({from.x + 45, from.y});
+        play->release();
+        play->frames(1);
+        return readAll();
+    };
+    const Pixels alone = strokeWith(false);
+    // A fresh bath on the same context for the second run.
+    play.reset();
+    resetGameState();
+    play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
+    play->start(bathScene(GetParam().pet));
+    bath = play->layer<BathScene>();
+    ASSERT_NE(bath, nullptr);
+    const Pixels two = strokeWith(true);
+
+    const Vec2 from = strokeStart();
+    ASSERT_EQ(alone.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3], 0)
+        << "the stroke painted";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < alone.rgba.size(); ++i) {
+        differing += alone.rgba[i] != two.rgba[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "bytes the second finger changed";
 }
 
 } // namespace

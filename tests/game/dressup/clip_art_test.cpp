@@ -1,7 +1,10 @@
 // Clip-art hats: stamping, picking, dragging, turning and deleting, for both pets.
+#include "engine/director.hpp"
 #include "tests/game/dressup/dressup_play.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace dressup_test {
 namespace {
@@ -232,6 +235,44 @@ TEST_P(ClipArt, AHatDraggedOntoThePanelIsPickedThereWithTheItemUnderIt) {
     play.drag({600, 300});
     play.release();
     EXPECT_EQ(clip(0)->position(), snug::Vec2(600, 300));
+}
+
+// Two children at once: the drag belongs to the finger that picked the hat. Fingers that land on
+// another hat or on a hat item meanwhile neither pick, stamp nor move anything, even when they move
+// in one event with the dragging finger.
+TEST_P(ClipArt, ASecondFingerDuringADragLeavesEveryHatAsOneFingerAlone) {
+    stamp(1);
+    play.press(kStampAt);
+    play.drag({300, 250});
+    play.release();
+    stamp(2);
+    ASSERT_EQ(scene().clipArtCount, 2);
+
+    play.press(kStampAt);
+    play.drag({500, 300}, 4);
+    play.press({300, 250}, 1);
+    auto& director = snug::Director::instance();
+    const std::array<snug::TouchPoint, 2> both{
+        {{0, director.convertToView({550, 320})}, {1, director.convertToView({200, 150})}}};
+    director.touchesMoved(std::span<const snug::TouchPoint>(both));
+    play.moveTo({250, 100}, 1);
+    play.release(1);
+    play.press(kSlot[3], 2);
+    play.release(2);
+    play.drag({600, 300}, 4);
+    play.release();
+
+    EXPECT_EQ(scene().clipArtCount, 2) << "no hat stamped by the other fingers";
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(300, 250));
+    EXPECT_EQ(clip(1)->position(), snug::Vec2(600, 300));
+    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 1);
+    EXPECT_EQ(scene().draggedTag, 0);
+
+    // Once the first finger is up, the next one picks and drags again.
+    play.press({300, 250}, 1);
+    play.drag({320, 260}, 2, 1);
+    play.release(1);
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(320, 260));
 }
 
 TEST_P(ClipArt, AnEmptyTouchWithTheHatsOpenRingsAndOnlyTheDogShowsTheControls) {
