@@ -167,6 +167,25 @@ TEST_P(BathWashLayerTest, MovesShorterThanOneUnitAddUpBeforeTheyStamp) {
     EXPECT_EQ(bath->context().cream1Applied, 1);
 }
 
+// A stroke belongs to its finger until it lifts or the system takes it away: a second finger paints
+// nothing meanwhile, and after a cancel the next finger paints again.
+TEST_P(BathWashLayerTest, OnlyTheStrokesFingerPaintsAndACancelFreesTheBath) {
+    pickCream1();
+    const Vec2 from = openFloor();
+    play.press(from);
+    play.press({from.x + 30, from.y}, 1);
+    play.moveTo({from.x + 60, from.y}, 1);
+    play.release(1);
+    EXPECT_TRUE(stampCentres().empty()) << "the second finger painted";
+
+    const snug::TouchPoint lost{0, snug::Director::instance().convertToView(from)};
+    snug::Director::instance().touchesCancelled({&lost, 1});
+    play.press(from, 2);
+    play.moveTo({from.x + 3, from.y}, 2);
+    EXPECT_EQ(stampCentres().size(), 3u) << "the next finger after a cancel";
+    play.release(2);
+}
+
 TEST_P(BathWashLayerTest, ExactlyOneUnitIsNotEnough) {
     pickCream1();
     const Vec2 from = openFloor();

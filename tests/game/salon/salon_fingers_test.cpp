@@ -93,20 +93,35 @@ TEST_P(Fingers, ASecondFingerDuringAStrokeLeavesTheStrandsAsOneFingerAlone) {
     }
 }
 
-// After the first finger lifts, the next finger to land styles again: the claim does not outlive it.
-TEST_P(Fingers, TheNextFingerStylesOnceTheFirstHasLifted) {
-    startSalon();
-    if (GetParam().tool != HairCutScene::Comb) {
-        pick(GetParam().tool);
+// After the first finger lifts, or the system takes it away, the next finger to land styles again: the
+// claim does not outlive its finger.
+TEST_P(Fingers, TheNextFingerStylesOnceTheFirstHasLiftedOrBeenCancelled) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "lifted");
+        resetGameState();
+        if (play.scene() == nullptr) {
+            startSalon();
+        } else {
+            rebuildSalon();
+        }
+        if (GetParam().tool != HairCutScene::Comb) {
+            pick(GetParam().tool);
+        }
+        const std::vector<StrandState> before = strands();
+        const snug::Vec2 first = root(0) + snug::Vec2(0, 10);
+        play.press(first);
+        if (cancelled) {
+            const snug::TouchPoint lost{0, snug::Director::instance().convertToView(first)};
+            snug::Director::instance().touchesCancelled({&lost, 1});
+        } else {
+            play.release();
+        }
+        const snug::Vec2 other = root(50) + snug::Vec2(0, 10);
+        play.press(other, 1);
+        play.moveTo(other + snug::Vec2(-30, 0), 1);
+        play.release(1);
+        EXPECT_NE(strands()[50], before[50]);
     }
-    const std::vector<StrandState> before = strands();
-    play.press(root(0) + snug::Vec2(0, 10));
-    play.release();
-    const snug::Vec2 other = root(50) + snug::Vec2(0, 10);
-    play.press(other, 1);
-    play.moveTo(other + snug::Vec2(-30, 0), 1);
-    play.release(1);
-    EXPECT_NE(strands()[50], before[50]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Salon, Fingers,
