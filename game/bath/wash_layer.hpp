@@ -14,7 +14,7 @@ struct BathContext;
 
 class WashLayer {
 public:
-    // The context outlives the layer; build() comes after the pet's sprites are in the context.
+    // The context outlives the layer; buildLayer() comes after the pet's sprites are in the context.
     explicit WashLayer(BathContext& bath) : m_bath(bath) {}
 
     // The brush, then the layer itself, as children of the scene layer.

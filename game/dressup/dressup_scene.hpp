@@ -9,8 +9,8 @@
 #include "game/dressup/item_panel.hpp"
 #include "game/dressup/wardrobe.hpp"
 
+#include <array>
 #include <memory>
-#include <optional>
 
 namespace snug {
 class Menu;
