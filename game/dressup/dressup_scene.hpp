@@ -102,6 +102,9 @@ public:
     snug::Menu* cameraMenu = nullptr;
     snug::Sprite* cameraFlash = nullptr;
 
+    // The face that plays the idle loop (a view for tests).
+    [[nodiscard]] snug::Sprite* faceSprite() const { return m_petSprites[3]; }
+
 private:
     void buildTopMenu();
     void buildPet();
