@@ -45,6 +45,18 @@ std::optional<int> frameCount(const std::string& text) {
     return std::nullopt;
 }
 
+// The headless runner that came with this program: beside it in an install, in the build tree's
+// apps/headless/ beside apps/desktop/.
+std::filesystem::path headlessRunner() {
+    const std::filesystem::path folder = snug::programFolder();
+    std::error_code error;
+    if (std::filesystem::exists(folder / "snugtail_headless", error)) {
+        return folder / "snugtail_headless";
+    }
+    const std::filesystem::path built = folder.parent_path() / "headless" / "snugtail_headless";
+    return std::filesystem::exists(built, error) ? built : std::filesystem::path("snugtail_headless");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,13 +130,10 @@ int main(int argc, char** argv) {
     if (!host.start()) {
         std::fprintf(stderr, "snugtail: cannot open the game window: %s\n", host.error().c_str());
         if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-            // The runner is built beside this program: build/<preset>/apps/{desktop,headless}/.
-            const std::filesystem::path runner =
-                std::filesystem::path(argv[0]).parent_path().parent_path() / "headless" / "snugtail_headless";
             std::fprintf(stderr,
                          "snugtail: there is no display; the headless runner plays without one:\n  %s --out "
-                         "shots %s\n",
-                         runner.c_str(), SNUG_FRONT_TOUR);
+                         "shots front\n",
+                         headlessRunner().c_str());
         }
         return 1;
     }
