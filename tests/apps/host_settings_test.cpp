@@ -1,11 +1,15 @@
 #include "apps/host_common/host_settings.hpp"
+#include "apps/host_common/window_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,6 +110,83 @@ TEST(AnalyticsEndpoint, IsOffUnlessTheEnvironmentNamesOne) {
     setenv("SNUGTAIL_ANALYTICS_ENDPOINT", "http://127.0.0.1:9", 1);
     EXPECT_EQ(analyticsEndpointFromEnvironment(), "http://127.0.0.1:9");
 }
+
+struct WindowTextCase {
+    const char* text;
+    bool valid;
+};
+
+class WindowStateText : public ::testing::TestWithParam<WindowTextCase> {};
+
+TEST_P(WindowStateText, OnlyAWholeSaneStateIsTrusted) {
+    const std::optional<WindowState> state = parseWindowState(GetParam().text);
+    EXPECT_EQ(state.has_value(), GetParam().valid) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowStateText,
+    ::testing::Values(WindowTextCase{"width=700\nheight=500\nfullscreen=false\n", true},
+                      WindowTextCase{"# kept\r\nfullscreen=true\r\n\nheight=16\nwidth=8192", true},
+                      WindowTextCase{"width=700\nheight=500\n", false},
+                      WindowTextCase{"width=15\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=8193\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=700\nheight=500\nfullscreen=yes\n", false},
+                      WindowTextCase{"width=700\nwidth=800\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=7x0\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=700\nheight=500\nfullscreen=false\nmusic_on=true\n", false},
+                      WindowTextCase{"", false}));
+
+TEST(WindowStateFile, SavedStateComesBackAndAFifoIsNotWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("snug_window_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const WindowState state{{700, 500}, true};
+    ASSERT_TRUE(saveWindowState(dir / kWindowStateFileName, state));
+    EXPECT_EQ(loadWindowState(dir / kWindowStateFileName), state);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_FALSE(loadWindowState(dir / "missing.txt"));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(loadWindowState(dir / "fifo"));
+    EXPECT_FALSE(saveWindowState(dir / "no" / "such" / kWindowStateFileName, state));
+    fs::remove_all(dir);
+}
+
+TEST(ScreenshotName, NeverTakesTheNameOfAFileThatIsThere) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("snug_shots_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path first = reserveScreenshotPath(dir / "Snugtail", "shot");
+    EXPECT_EQ(first, dir / "Snugtail" / "shot.png") << "the folder is made";
+    const fs::path second = reserveScreenshotPath(dir / "Snugtail", "shot");
+    EXPECT_EQ(second, dir / "Snugtail" / "shot-2.png");
+    std::ofstream(dir / "Snugtail" / "shot-3.png") << "last run's";
+    EXPECT_EQ(reserveScreenshotPath(dir / "Snugtail", "shot"), dir / "Snugtail" / "shot-4.png");
+    std::ifstream kept(dir / "Snugtail" / "shot-3.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "last run's");
+    std::ofstream(dir / "file") << "";
+    EXPECT_TRUE(reserveScreenshotPath(dir / "file", "shot").empty()) << "a file where the folder should be";
+    fs::remove_all(dir);
+}
+
+struct TourNameCase {
+    const char* given;
+    const char* expected; // relative to the tours folder "T", or as given
+};
+
+class TourByName : public ::testing::TestWithParam<TourNameCase> {};
+
+TEST_P(TourByName, ABareNameIsAShippedTourAnythingElseAPath) {
+    EXPECT_EQ(tourPath(GetParam().given, "T"), std::filesystem::path(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TourByName,
+                         ::testing::Values(TourNameCase{"front", "T/front.tour"},
+                                           TourNameCase{"salon_dressup", "T/salon_dressup.tour"},
+                                           TourNameCase{"my.tour", "my.tour"},
+                                           TourNameCase{"../front", "../front"},
+                                           TourNameCase{"/etc/passwd", "/etc/passwd"},
+                                           TourNameCase{"-front", "-front"}));
 
 } // namespace
 } // namespace snug
