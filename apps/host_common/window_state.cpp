@@ -126,8 +126,12 @@ std::filesystem::path reserveScreenshotPath(const std::filesystem::path& folder,
         return {};
     }
     for (int n = 1; n <= kMaxScreenshotTries; ++n) {
-        const std::filesystem::path path =
-            folder / (stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png");
+        // Built with append: GCC 12 at -O3 warns (-Wrestrict) about `"-" + std::to_string(n)`.
+        std::string name = stem;
+        if (n > 1) {
+            name.append("-").append(std::to_string(n));
+        }
+        const std::filesystem::path path = folder / name.append(".png");
         // O_EXCL: the name is ours only if no file had it, so nothing is ever overwritten.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {

@@ -74,24 +74,27 @@ TEST_P(AssetDirBeside, FindsThePicturesFromWhereTheProgramLies) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("snug_beside_" + std::to_string(::getpid()));
     fs::remove_all(root);
+    // "@" is the install's data folder beside the program, as this build lays it out (share/snugtail
+    // beside bin/, or share/games/snugtail beside games/).
+    const auto at = [&](const std::string& name) {
+        return name == "@" ? (root / GetParam().program / kDataFromProgram).lexically_normal() : root / name;
+    };
     for (const char* folder : GetParam().folders) {
-        fs::create_directories(root / folder);
+        fs::create_directories(at(folder));
     }
-    EXPECT_EQ(assetDirBeside(root / GetParam().program), root / GetParam().expected);
+    EXPECT_EQ(assetDirBeside(root / GetParam().program), at(GetParam().expected));
     fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AssetDirBeside,
-    ::testing::Values(
-        BesideCase{"installed", {"usr/bin", "usr/share/snugtail"}, "usr/bin", "usr/share/snugtail"},
-        BesideCase{
-            "build_tree", {"build/apps/desktop", "build/assets"}, "build/apps/desktop", "build/assets"},
-        BesideCase{"installed_wins",
-                   {"opt/x/bin", "opt/x/share/snugtail", "opt/assets"},
-                   "opt/x/bin",
-                   "opt/x/share/snugtail"},
-        BesideCase{"nothing_there", {"usr/local/bin"}, "usr/local/bin", "usr/local/share/snugtail"}),
+    ::testing::Values(BesideCase{"installed", {"usr/bin", "@"}, "usr/bin", "@"},
+                      BesideCase{"build_tree",
+                                 {"build/apps/desktop", "build/assets"},
+                                 "build/apps/desktop",
+                                 "build/assets"},
+                      BesideCase{"installed_wins", {"opt/x/bin", "@", "opt/assets"}, "opt/x/bin", "@"},
+                      BesideCase{"nothing_there", {"usr/local/bin"}, "usr/local/bin", "@"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssetDir, ThisBuildsProgramsFindTheBuildsPictures) {
