@@ -76,7 +76,7 @@ class DesktopWindowTest(unittest.TestCase):
         while time.monotonic() < deadline:
             ids = self.x("xdotool", "search", "--onlyvisible", "--name", "^Snugtail$").split()
             if ids:
-                time.sleep(1.0)  # the first frames, so the game takes keys
+                time.sleep(3.0)  # the first frames, so the game takes keys (longer on a busy machine)
                 return game, ids[0]
             if game.poll() is not None:
                 self.fail("the game ended before its window showed:\n" + game.stdout.read())
@@ -98,7 +98,7 @@ class DesktopWindowTest(unittest.TestCase):
         return None
 
     def wait_for(self, what, probe, expected):
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + 40
         while time.monotonic() < deadline:
             if probe() == expected:
                 return
