@@ -2,6 +2,7 @@
 
 #include "apps/host_common/folder_photo_album.hpp"
 #include "apps/host_common/png_writer.hpp"
+#include "apps/host_common/window_state.hpp"
 #include "engine/asset_path.hpp"
 #include "engine/backends/curl/curl_http_client.hpp"
 #include "engine/backends/file_store/file_store.hpp"
@@ -88,6 +89,11 @@ bool DesktopHost::start() {
     config.height = m_options.windowSize.height;
     config.tryEs = m_options.gl != DesktopGl::DesktopGl;
     config.tryDesktopGl = m_options.gl != DesktopGl::Es;
+    config.fullscreen = m_options.fullscreen;
+    config.appId = m_options.appId;
+    config.iconRgba = m_options.iconRgba;
+    config.iconSide = m_options.iconSide;
+    m_input.setDebugKeys(m_options.debugKeys);
     m_window = std::make_unique<SdlGlWindow>(config);
     if (!m_window->ok()) {
         m_error = m_window->error();
@@ -169,6 +175,12 @@ void DesktopHost::applyCommand(HostCommand command) {
     case HostCommand::Screenshot:
         m_screenshotNext = true;
         break;
+    case HostCommand::ToggleFullscreen:
+        // SDL's size event follows, and the Resized command with it.
+        if (!m_window->setFullscreen(!m_window->fullscreen())) {
+            logWarning("desktop: %s", m_window->error().c_str());
+        }
+        break;
     }
 }
 
@@ -193,9 +205,10 @@ void DesktopHost::drawFrame() {
         onDrawFrame();
         std::filesystem::path path = m_options.screenshot;
         if (m_screenshotNext || path.empty()) {
-            path = "snugtail-" + std::to_string(++m_screenshotsTaken) + ".png";
+            // Beside the photos, under a name no file has: last run's screenshots stay.
+            path = reserveScreenshotPath(photoFolder(), timeOfDayStem() + "-screenshot");
         }
-        if (!saveScreenshot(path) && last) {
+        if ((path.empty() || !saveScreenshot(path)) && last) {
             m_exitStatus = 1;
         }
         m_screenshotNext = false;

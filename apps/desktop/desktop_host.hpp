@@ -4,9 +4,11 @@
 #include "apps/host_common/absent_host_bridge.hpp"
 #include "apps/host_common/host_settings.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace snug {
 
@@ -37,8 +39,15 @@ struct DesktopOptions {
     std::filesystem::path screenshot;
     // The settings file; empty for the user's folder (SDL_GetPrefPath("plomex", "snugtail")).
     std::filesystem::path settingsFile;
-    // Where photos go; empty for Snugtail/ in the user's pictures folder.
+    // Where photos go; empty for Snugtail/ in the user's pictures folder. F12's screenshots go there too.
     std::filesystem::path photoFolder;
+    // The window: fullscreen at start, its desktop id (WM class) and icon (RGBA, iconSide square).
+    bool fullscreen = false;
+    std::string appId;
+    std::vector<std::uint8_t> iconRgba;
+    int iconSide = 0;
+    // The developer's keys (S: view squeeze, F9: context loss); off for players.
+    bool debugKeys = false;
 };
 
 // The game in a resizable SDL2 window: a GLES2 (or desktop GL) context stretched by exact fit, sound
@@ -58,6 +67,8 @@ public:
     // Runs until the window closes (or maxFrames). Returns the process's exit status.
     int run();
     [[nodiscard]] const std::string& error() const { return m_error; }
+    // The window, for what outlives the run (its size and fullscreen); null before start().
+    [[nodiscard]] const SdlGlWindow* window() const { return m_window.get(); }
 
 private:
     void applyCommand(HostCommand command);
@@ -85,7 +96,6 @@ private:
     bool m_quit = false;
     bool m_screenshotNext = false;
     int m_framesDrawn = 0;
-    int m_screenshotsTaken = 0;
     int m_exitStatus = 0;
 };
 
