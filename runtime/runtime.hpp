@@ -56,6 +56,9 @@ struct RuntimeConfig {
     // Told the surface's pixel size at every surfaceCreated and surfaceChanged, before the game sees it:
     // the host's renderer sets its viewport here (the runtime knows no backend).
     std::function<void(int width, int height)> viewportChanged;
+    // Called once by shutdown(), before sound stops and the settings are flushed: what the host's own
+    // backends must stop (an HTTP client that drops late replies from now on).
+    std::function<void()> shuttingDown;
 };
 
 class Runtime {
@@ -130,6 +133,8 @@ private:
     RuntimeConfig m_config;
     LogSink* m_previousSink = nullptr;
     Runtime* m_previousRuntime = nullptr;
+    GameThreadQueue* m_previousQueue = nullptr;
+    AnalyticsSettings* m_previousAnalytics = nullptr;
     std::unique_ptr<FolderAssetSource> m_folder;
     std::unique_ptr<AnalyticsSettings> m_analytics;
     std::unique_ptr<GameThreadQueue> m_tasks;
@@ -138,6 +143,7 @@ private:
     double m_lastFrame = -1; // the host time of the last frame(); negative: the next is a first frame
     bool m_launched = false;
     bool m_shutDown = false;
+    mutable bool m_toldShutDown = false; // the one log line for calls after shutdown
 };
 
 } // namespace snug
