@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/geometry.hpp"
+#include "engine/services/audio_player.hpp"
 #include "game/common/layout.hpp"
 #include "game/common/scene_layer.hpp"
 
@@ -22,15 +23,15 @@ struct BathPet;
 // The id of the last sound of one kind. It holds a placeholder until its first sound; stopping by id
 // skips a placeholder, which after enough sounds may be the id of some other, running effect.
 struct SoundHandle {
-    unsigned id;
+    snug::EffectId id;
     bool played = false;
 
-    SoundHandle& operator=(unsigned playedId) {
+    SoundHandle& operator=(snug::EffectId playedId) {
         id = playedId;
         played = true;
         return *this;
     }
-    operator unsigned() const { return id; }
+    operator snug::EffectId() const { return id; }
 };
 
 // The bath: the pet in a tub between two columns of tools, with the wash layer the creams are rubbed
@@ -139,11 +140,11 @@ public:
     snug::RenderTexture* washLayer = nullptr;
     snug::Vec2 strokeFrom;
     snug::Vec2 strokeTo;
-    SoundHandle normalSoundId{kFirstPlaceholderEffectId};
-    SoundHandle happySoundId{kFirstPlaceholderEffectId + 1};
-    SoundHandle sadSoundId{kFirstPlaceholderEffectId + 2};
-    SoundHandle blowSoundId{kFirstPlaceholderEffectId + 3};
-    SoundHandle buttonSoundId{kFirstPlaceholderEffectId + 4};
+    SoundHandle normalSoundId{snug::EffectId{kFirstPlaceholderEffectId}};
+    SoundHandle happySoundId{snug::EffectId{kFirstPlaceholderEffectId + 1}};
+    SoundHandle sadSoundId{snug::EffectId{kFirstPlaceholderEffectId + 2}};
+    SoundHandle blowSoundId{snug::EffectId{kFirstPlaceholderEffectId + 3}};
+    SoundHandle buttonSoundId{snug::EffectId{kFirstPlaceholderEffectId + 4}};
 
     // The pet this scene is for.
     const BathPet& pet;

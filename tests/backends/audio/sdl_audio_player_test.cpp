@@ -88,8 +88,8 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
     EXPECT_EQ(player.driver(), "");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("silent"), std::string::npos) << log.lines()[0];
-    const unsigned id = player.playEffect("blip.mp3", true);
-    EXPECT_NE(id, 0u);
+    const EffectId id = player.playEffect("blip.mp3", true);
+    EXPECT_NE(id, EffectId{});
     EXPECT_TRUE(player.effectPlaying(id));
     player.stopEffect(id);
     EXPECT_FALSE(player.effectPlaying(id));
@@ -105,8 +105,8 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
 
 TEST_F(SdlAudioPlayerTest, OnceEffectEndsByItselfAndLoopsGoOn) {
     SdlAudioPlayer player(config());
-    const unsigned once = player.playEffect("blip.mp3", false);
-    const unsigned loop = player.playEffect("blip.mp3", true);
+    const EffectId once = player.playEffect("blip.mp3", false);
+    const EffectId loop = player.playEffect("blip.mp3", true);
     player.playBackgroundMusic("theme.m4a", true);
     EXPECT_TRUE(player.musicPlaying());
     EXPECT_TRUE(eventually([&] { return !player.effectPlaying(once); }));
@@ -121,18 +121,18 @@ TEST_F(SdlAudioPlayerTest, PreloadDecodesAheadOfThePlay) {
     SdlAudioPlayer player(config());
     player.preloadEffect("blip.mp3");
     std::filesystem::remove(m_dir.file("blip.mp3"));
-    const unsigned id = player.playEffect("blip.mp3", true);
+    const EffectId id = player.playEffect("blip.mp3", true);
     EXPECT_TRUE(player.effectPlaying(id));
 }
 
 TEST_F(SdlAudioPlayerTest, MissingSoundsLogOnceAndPlayNothing) {
     SdlAudioPlayer player(config());
     test::LogCapture log;
-    const unsigned first = player.playEffect("nothing.mp3", true);
-    const unsigned second = player.playEffect("nothing.mp3", true);
+    const EffectId first = player.playEffect("nothing.mp3", true);
+    const EffectId second = player.playEffect("nothing.mp3", true);
     player.playBackgroundMusic("nothing.m4a", true);
 
-    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, EffectId{});
     EXPECT_NE(second, first);
     EXPECT_FALSE(player.effectPlaying(first));
     EXPECT_FALSE(player.effectPlaying(second));
@@ -150,14 +150,14 @@ TEST_F(SdlAudioPlayerTest, GameThreadPlaysAndStopsWhileTheCallbackMixes) {
     player.playBackgroundMusic("theme.m4a", true);
     ASSERT_TRUE(eventually([&] { return player.mixedFrames() > 0; }));
 
-    std::set<unsigned> ids;
+    std::set<EffectId> ids;
     const auto mixedBefore = player.mixedFrames();
-    unsigned previous = 0;
+    EffectId previous{};
     // At least 2000 rounds, and on until the callback has run many times meanwhile.
     for (int round = 0; round < 2000 || player.mixedFrames() < mixedBefore + 40 * 256; ++round) {
         ASSERT_LT(round, 10'000'000) << "the audio thread stopped mixing";
-        const unsigned id = player.playEffect("blip.mp3", round % 3 == 0);
-        ASSERT_NE(id, 0u);
+        const EffectId id = player.playEffect("blip.mp3", round % 3 == 0);
+        ASSERT_NE(id, EffectId{});
         ASSERT_TRUE(ids.insert(id).second);
         if (round % 2 == 1) {
             player.stopEffect(previous);
@@ -178,8 +178,8 @@ TEST_F(SdlAudioPlayerTest, GameThreadPlaysAndStopsWhileTheCallbackMixes) {
         }
     }
     player.stopAllEffects();
-    for (unsigned id : ids) {
-        ASSERT_FALSE(player.effectPlaying(id)) << "effect " << id;
+    for (EffectId id : ids) {
+        ASSERT_FALSE(player.effectPlaying(id)) << "effect " << effectIdValue(id);
     }
     EXPECT_TRUE(player.musicPlaying());
 }

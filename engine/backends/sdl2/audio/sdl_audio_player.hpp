@@ -37,29 +37,27 @@ public:
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
 
-    void playBackgroundMusic(const std::string& name, bool loop) override;
-    void stopBackgroundMusic() override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    void setBackgroundMusicVolume(float volume) override;
-    [[nodiscard]] float backgroundMusicVolume() const override;
-
-    unsigned playEffect(const std::string& name, bool loop) override;
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override;
-    void preloadEffect(const std::string& name) override;
-    void setEffectsVolume(float volume) override;
-    [[nodiscard]] float effectsVolume() const override;
-
     // The SDL audio driver in use ("pulseaudio", "dummy", ...), empty when running silent.
     [[nodiscard]] const std::string& driver() const { return m_driver; }
     // The rate and channels everything is decoded to: the device's.
     [[nodiscard]] const PcmFormat& format() const { return m_format; }
     // Frames the audio thread has mixed since start-up; stays 0 when silent.
     [[nodiscard]] std::uint64_t mixedFrames() const { return m_mixedFrames.load(std::memory_order_relaxed); }
-    [[nodiscard]] bool effectPlaying(unsigned id) const;
+    [[nodiscard]] bool effectPlaying(EffectId id) const;
     [[nodiscard]] bool musicPlaying() const;
     [[nodiscard]] bool musicPaused() const;
+
+protected:
+    void devicePlayMusic(const std::string& name, bool loop) override;
+    void deviceStopMusic() override;
+    void devicePauseMusic() override;
+    void deviceResumeMusic() override;
+    void deviceSetMusicVolume(float volume) override;
+    void devicePlayEffect(EffectId id, const std::string& name, bool loop) override;
+    void deviceStopEffect(EffectId id) override;
+    void deviceStopAllEffects() override;
+    void devicePreloadEffect(const std::string& name) override;
+    void deviceSetEffectsVolume(float volume) override;
 
 private:
     class Lock;
