@@ -3,6 +3,8 @@
 #include "engine/backends/ffmpeg/pcm_buffer.hpp"
 #include "engine/log.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -63,5 +65,13 @@ private:
 [[nodiscard]] double toneFrequency(const PcmBuffer& sound, int channel);
 // The root mean square of one channel.
 [[nodiscard]] double rms(const PcmBuffer& sound, int channel);
+
+// An M4A file of a few KB whose sample table declares `declaredSamples` AAC samples of 16 bytes each
+// (one table entry, one chunk): a reader that sizes its sample index by the declared count before it
+// reads any audio allocates 24 bytes per declared sample. The samples themselves are not there.
+[[nodiscard]] std::string sampleIndexBombM4a(std::uint32_t declaredSamples);
+
+// The most memory this process has held at once so far, in bytes.
+[[nodiscard]] std::size_t peakResidentBytes();
 
 } // namespace snug::test

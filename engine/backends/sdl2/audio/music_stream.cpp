@@ -34,12 +34,16 @@ std::shared_ptr<MusicStream> MusicStream::open(const std::string& name, PcmForma
     }
     std::shared_ptr<MusicStream> music(
         new MusicStream(name, format, loop, std::move(bytes), std::move(stream)));
-    if (!music->fill() && music->m_written.load() == 0) {
+    // One step here, so that a file without audio is refused at once and the music starts with sound;
+    // the rest, and every later pass of a loop, is the worker's.
+    music->m_passFrames = music->m_stream->read(music->m_decoded, kStepFrames, stepDeadline());
+    if (music->m_passFrames == 0 && music->m_stream->ended()) {
         logWarning("audio: cannot decode %s: %s", outsideText(name).c_str(),
                    music->m_stream->problem().empty() ? "no audio in the file"
                                                       : music->m_stream->problem().c_str());
         return nullptr; // the worker never started
     }
+    music->moveDecoded();
     music->m_worker = std::thread([raw = music.get()] { raw->run(); });
     return music;
 }
@@ -105,10 +109,9 @@ bool MusicStream::decodeStep() {
             m_decodedAll.store(true, std::memory_order_release);
             return false;
         }
-        std::string problem;
-        m_stream = AudioStream::open(m_bytes, m_format, stepDeadline(), &problem);
+        // The file was opened and probed once; a loop only seeks back to its start.
         m_passFrames = 0;
-        if (!m_stream) {
+        if (!m_stream->rewind(stepDeadline())) {
             m_decodedAll.store(true, std::memory_order_release);
             return false;
         }

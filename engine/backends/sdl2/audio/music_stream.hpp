@@ -23,9 +23,9 @@ public:
     // Decoded frames kept ahead of the audio thread: about 0.7 s at 44.1 kHz.
     static constexpr std::size_t kAheadFrames = 32768;
 
-    // Opens the sound asset `name` (through the asset source) and decodes its first few thousand
-    // frames before it returns, so the music starts at once. Logs one line and returns nullptr when it cannot
-    // play.
+    // Opens the sound asset `name` (through the asset source), probing it once, and decodes its first
+    // few thousand frames before it returns, so the music starts at once; the worker does the rest and
+    // seeks back for each pass of a loop. Logs one line and returns nullptr when it cannot play.
     [[nodiscard]] static std::shared_ptr<MusicStream> open(const std::string& name, PcmFormat format,
                                                            bool loop);
     ~MusicStream() override;
@@ -43,7 +43,7 @@ private:
     bool fill();
     // Moves decoded frames into the ring as far as it has room; returns the room left.
     std::size_t moveDecoded();
-    // Decodes one step, starting the file again for a loop; false once no more frames will come.
+    // Decodes one step, going back to the file's start for a loop; false once no more frames will come.
     bool decodeStep();
     void run();
     [[nodiscard]] std::size_t ringRoom() const;
@@ -57,9 +57,9 @@ private:
     const std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
 
     // Decoder side (the constructor, then the worker only).
-    std::unique_ptr<AudioStream> m_stream;
-    std::vector<float> m_decoded; // decoded, not yet in the ring
-    std::size_t m_passFrames = 0; // decoded since the file was last started
+    std::unique_ptr<AudioStream> m_stream; // opened once, for every pass
+    std::vector<float> m_decoded;          // decoded, not yet in the ring
+    std::size_t m_passFrames = 0;          // decoded since the file was last started
     bool m_problemLogged = false;
 
     // The ring: the worker writes, the audio thread reads; each side only advances its own count.
