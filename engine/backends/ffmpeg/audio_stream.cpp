@@ -1,5 +1,7 @@
 #include "engine/backends/ffmpeg/audio_stream.hpp"
 
+#include "engine/backends/ffmpeg/audio_decoder.hpp"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/backends/ffmpeg/memory_input.hpp"
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/pcm_sound.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,6 @@
 // file or a URL of its own choosing.
 
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,11 +12,6 @@ struct AVFormatContext;
 struct AVIOContext;
 
 namespace snug {
-
-// The largest block ffmpeg may allocate while it reads or decodes a sound: far above what the
-// game's sounds need (a 16 MB file's whole sample index is a few MB), far below what a hostile
-// file's declared tables would take.
-inline constexpr std::size_t kMaxSoundAllocBytes = 16 * 1024 * 1024;
 
 // A point in time after which decoding gives up, so a hostile file costs a bounded time.
 using DecodeDeadline = std::chrono::steady_clock::time_point;

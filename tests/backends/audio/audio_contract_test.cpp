@@ -3,6 +3,7 @@
 
 #include "engine/asset_path.hpp"
 #include "engine/backends/fake/recording_audio.hpp"
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/null/silent_audio_player.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "tests/backends/audio/audio_contract.hpp"
@@ -19,6 +20,7 @@ using namespace std::chrono_literals;
 
 // The SDL player's sounds: made per case in a folder that serves as the asset root.
 std::unique_ptr<test::TempDir> g_soundDir;
+FfmpegSoundDecoder g_decoder;
 
 void makeSdlSounds() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -47,7 +49,7 @@ bool sdlEffectEnds(AudioPlayer& player, EffectId id) {
 test::AudioContractBackend sdlBackend() {
     test::AudioContractBackend b;
     b.name = "sdl2";
-    b.make = [] { return std::make_unique<SdlAudioPlayer>(); };
+    b.make = [] { return std::make_unique<SdlAudioPlayer>(g_decoder); };
     b.effect = "blip.mp3";
     b.playing = [](AudioPlayer& p, EffectId id) { return static_cast<SdlAudioPlayer&>(p).effectPlaying(id); };
     b.waitUntilFinished = sdlEffectEnds;

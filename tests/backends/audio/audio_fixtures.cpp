@@ -49,7 +49,7 @@ void writeFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-double toneFrequency(const PcmBuffer& sound, int channel) {
+double toneFrequency(const PcmSound& sound, int channel) {
     // A crossing counts only after the wave has been clearly negative, so the encoder's low noise
     // around the tone's end adds none.
     constexpr float kArm = -0.03f;
@@ -77,7 +77,7 @@ double toneFrequency(const PcmBuffer& sound, int channel) {
     return (crossings - 1) * static_cast<double>(sound.format.sampleRate) / static_cast<double>(last - first);
 }
 
-double rms(const PcmBuffer& sound, int channel) {
+double rms(const PcmSound& sound, int channel) {
     const auto channels = static_cast<std::size_t>(sound.format.channels);
     double sum = 0.0;
     for (std::size_t frame = 0; frame < sound.frames(); ++frame) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/pcm_sound.hpp"
 #include "engine/log.hpp"
 
 #include <cstddef>
@@ -62,9 +62,9 @@ private:
 };
 
 // The pitch of one channel, from its rising zero crossings.
-[[nodiscard]] double toneFrequency(const PcmBuffer& sound, int channel);
+[[nodiscard]] double toneFrequency(const PcmSound& sound, int channel);
 // The root mean square of one channel.
-[[nodiscard]] double rms(const PcmBuffer& sound, int channel);
+[[nodiscard]] double rms(const PcmSound& sound, int channel);
 
 // An M4A file of a few KB whose sample table declares `declaredSamples` AAC samples of 16 bytes each
 // (one table entry, one chunk): a reader that sizes its sample index by the declared count before it

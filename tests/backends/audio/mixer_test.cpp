@@ -12,8 +12,8 @@ namespace {
 constexpr PcmFormat kFormat{8000, 2};
 
 // Every frame holds `value` on both channels, so the mix shows at once which sounds are playing.
-std::shared_ptr<const PcmBuffer> level(float value, std::size_t frames = 64) {
-    auto sound = std::make_shared<PcmBuffer>();
+std::shared_ptr<const PcmSound> level(float value, std::size_t frames = 64) {
+    auto sound = std::make_shared<PcmSound>();
     sound->format = kFormat;
     sound->samples.assign(frames * 2, value);
     return sound;
@@ -21,8 +21,8 @@ std::shared_ptr<const PcmBuffer> level(float value, std::size_t frames = 64) {
 
 // Frame i holds (i + 1) / 1000 on the left and its negative on the right, so the mix shows the position
 // and that channels stay apart.
-std::shared_ptr<const PcmBuffer> ramp(std::size_t frames) {
-    auto sound = std::make_shared<PcmBuffer>();
+std::shared_ptr<const PcmSound> ramp(std::size_t frames) {
+    auto sound = std::make_shared<PcmSound>();
     sound->format = kFormat;
     for (std::size_t i = 0; i < frames; ++i) {
         const float value = static_cast<float>(i + 1) / 1000.0f;
@@ -59,7 +59,7 @@ protected:
     }
 
     // Starts an effect under a new id, as the player gives one.
-    EffectId play(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+    EffectId play(std::shared_ptr<const PcmSound> sound, bool loop) {
         const EffectId id{++m_lastId};
         m_mixer.playEffect(id, std::move(sound), loop);
         return id;
@@ -252,13 +252,13 @@ TEST_F(MixerTest, LoudMixSaturatesInsteadOfOverflowing) {
 }
 
 TEST_F(MixerTest, SoundsThatCannotPlayGetAnIdButStaySilent) {
-    auto mono = std::make_shared<PcmBuffer>();
+    auto mono = std::make_shared<PcmSound>();
     mono->format = {8000, 1};
     mono->samples.assign(16, 0.5f);
     test::LogCapture log;
 
-    for (const auto& sound : {std::shared_ptr<const PcmBuffer>{}, std::shared_ptr<const PcmBuffer>(mono),
-                              std::make_shared<const PcmBuffer>(PcmBuffer{kFormat, {}})}) {
+    for (const auto& sound : {std::shared_ptr<const PcmSound>{}, std::shared_ptr<const PcmSound>(mono),
+                              std::make_shared<const PcmSound>(PcmSound{kFormat, {}})}) {
         const EffectId id = play(sound, true);
         EXPECT_NE(id, EffectId{});
         EXPECT_FALSE(m_mixer.effectPlaying(id));

@@ -1,5 +1,6 @@
 #include "engine/asset_path.hpp"
 #include "engine/backends/ffmpeg/audio_decoder.hpp"
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/sdl2/audio/mixer.hpp"
 #include "engine/backends/sdl2/audio/music_stream.hpp"
 #include "tests/backends/audio/audio_fixtures.hpp"
@@ -41,13 +42,14 @@ protected:
     }
 
     test::TempDir m_dir;
+    FfmpegSoundDecoder m_decoder;
 };
 
 // Music is not cut where a whole decode would be: all of a long track plays, and then it ends.
 TEST_F(MusicStreamTest, PlaysATrackLongerThanAWholeDecodeKeepsAndThenEnds) {
     const double seconds = kMaxDecodedSeconds + 5.0;
     ASSERT_EQ(test::encodeTone(m_dir.file("long.mp3"), {seconds, 440, 22050, 1}, test::kMp3Codec), "");
-    auto music = MusicStream::open("long.mp3", kFormat, false);
+    auto music = MusicStream::open(m_decoder, "long.mp3", kFormat, false);
     ASSERT_NE(music, nullptr);
     const std::size_t whole = static_cast<std::size_t>(seconds * kFormat.sampleRate);
 
@@ -65,9 +67,9 @@ TEST_F(MusicStreamTest, ALoopingTrackStartsAgainWithItsPitchIntact) {
     for (const auto& [file, codec] :
          {std::pair{"loop.m4a", test::kM4aCodec}, std::pair{"loop.mp3", test::kMp3Codec}}) {
         ASSERT_EQ(test::encodeTone(m_dir.file(file), {0.5, 660, 22050, 1}, codec), "");
-        auto music = MusicStream::open(file, kFormat, true);
+        auto music = MusicStream::open(m_decoder, file, kFormat, true);
         ASSERT_NE(music, nullptr) << file;
-        PcmBuffer heard;
+        PcmSound heard;
         heard.format = kFormat;
 
         const std::size_t pulled = pullUpTo(*music, 5 * kFormat.sampleRate / 2, &heard.samples);
@@ -83,7 +85,7 @@ TEST_F(MusicStreamTest, MusicThatCannotPlayIsRefusedWithOneLogLine) {
     test::writeFile(m_dir.file("empty.mp3"), "");
     for (const char* name : {"absent.mp3", "text.mp3", "empty.mp3"}) {
         test::LogCapture log;
-        EXPECT_EQ(MusicStream::open(name, kFormat, true), nullptr) << name;
+        EXPECT_EQ(MusicStream::open(m_decoder, name, kFormat, true), nullptr) << name;
         ASSERT_EQ(log.lines().size(), 1u) << name;
         EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
     }
@@ -96,7 +98,7 @@ TEST_F(MusicStreamTest, ASampleIndexBombIsSilentWithinTheBudget) {
     const std::size_t before = test::peakResidentBytes();
     {
         test::LogCapture log;
-        EXPECT_EQ(MusicStream::open("bomb.m4a", kFormat, true), nullptr);
+        EXPECT_EQ(MusicStream::open(m_decoder, "bomb.m4a", kFormat, true), nullptr);
         EXPECT_EQ(log.lines().size(), 1u);
     }
     {
@@ -112,7 +114,7 @@ TEST_F(MusicStreamTest, ASampleIndexBombIsSilentWithinTheBudget) {
 // thread at once (the test's time limit catches a join that waits).
 TEST_F(MusicStreamTest, PlaysThroughTheMixerAndStopsAtOnce) {
     ASSERT_EQ(test::encodeTone(m_dir.file("theme.mp3"), {5.0, 440, 22050, 1}, test::kMp3Codec), "");
-    std::shared_ptr<MusicStream> music = MusicStream::open("theme.mp3", kFormat, true);
+    std::shared_ptr<MusicStream> music = MusicStream::open(m_decoder, "theme.mp3", kFormat, true);
     ASSERT_NE(music, nullptr);
     Mixer mixer(kFormat);
     mixer.playMusic(music);

@@ -1,4 +1,5 @@
 #include "engine/asset_path.hpp"
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "tests/backends/audio/audio_fixtures.hpp"
 
@@ -47,10 +48,11 @@ protected:
     }
 
     test::TempDir m_dir;
+    FfmpegSoundDecoder m_decoder;
 };
 
 TEST_F(SdlAudioPlayerTest, OpensOnTheDummyDriverAndMixes) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     EXPECT_EQ(player.driver(), "dummy");
     EXPECT_GT(player.format().sampleRate, 0);
     EXPECT_GT(player.format().channels, 0);
@@ -60,7 +62,7 @@ TEST_F(SdlAudioPlayerTest, OpensOnTheDummyDriverAndMixes) {
 TEST_F(SdlAudioPlayerTest, FallsBackToTheDummyDriverWhenTheUsualOneIsUnusable) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     test::LogCapture log;
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     EXPECT_EQ(player.driver(), "dummy");
     EXPECT_TRUE(eventually([&] { return player.mixedFrames() > 0; }));
     ASSERT_FALSE(log.lines().empty());
@@ -70,7 +72,7 @@ TEST_F(SdlAudioPlayerTest, FallsBackToTheDummyDriverWhenTheUsualOneIsUnusable) {
 TEST_F(SdlAudioPlayerTest, ADriverNameFromTheEnvironmentIsLoggedEscaped) {
     setenv("SDL_AUDIODRIVER", "evil\x1b]0;title\x07", 1);
     test::LogCapture log;
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines()[0].find("evil\\x1b]0;title\\x07"), std::string::npos) << log.lines()[0];
     for (const auto& line : log.lines()) {
@@ -83,7 +85,7 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
     SdlAudioConfig silent = config();
     silent.fallbackDriver = "nor_this_one";
     test::LogCapture log;
-    SdlAudioPlayer player(silent);
+    SdlAudioPlayer player(m_decoder, silent);
 
     EXPECT_EQ(player.driver(), "");
     ASSERT_EQ(log.lines().size(), 1u);
@@ -104,7 +106,7 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
 }
 
 TEST_F(SdlAudioPlayerTest, OnceEffectEndsByItselfAndLoopsGoOn) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     const EffectId once = player.playEffect("blip.mp3", false);
     const EffectId loop = player.playEffect("blip.mp3", true);
     player.playBackgroundMusic("theme.m4a", true);
@@ -118,15 +120,16 @@ TEST_F(SdlAudioPlayerTest, OnceEffectEndsByItselfAndLoopsGoOn) {
 }
 
 TEST_F(SdlAudioPlayerTest, PreloadDecodesAheadOfThePlay) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     player.preloadEffect("blip.mp3");
+    ASSERT_TRUE(eventually([&] { return player.effectReady("blip.mp3"); })) << "decoded on the worker";
     std::filesystem::remove(m_dir.file("blip.mp3"));
     const EffectId id = player.playEffect("blip.mp3", true);
     EXPECT_TRUE(player.effectPlaying(id));
 }
 
 TEST_F(SdlAudioPlayerTest, MissingSoundsLogOnceAndPlayNothing) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     test::LogCapture log;
     const EffectId first = player.playEffect("nothing.mp3", true);
     const EffectId second = player.playEffect("nothing.mp3", true);
@@ -145,7 +148,7 @@ TEST_F(SdlAudioPlayerTest, MissingSoundsLogOnceAndPlayNothing) {
 // The game thread changes everything it can while the audio thread mixes; a missing lock shows up as a
 // ThreadSanitizer report or a crash, a lost stop as an effect still playing at the end.
 TEST_F(SdlAudioPlayerTest, GameThreadPlaysAndStopsWhileTheCallbackMixes) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     player.preloadEffect("blip.mp3");
     player.playBackgroundMusic("theme.m4a", true);
     ASSERT_TRUE(eventually([&] { return player.mixedFrames() > 0; }));

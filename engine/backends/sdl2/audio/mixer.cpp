@@ -12,7 +12,7 @@ Mixer::Mixer(PcmFormat format) : m_format(format) {
     m_musicBlock.resize(kMusicBlockFrames * static_cast<std::size_t>(std::max(format.channels, 0)));
 }
 
-bool Mixer::playable(const PcmBuffer* sound) const {
+bool Mixer::playable(const PcmSound* sound) const {
     if (sound == nullptr || sound->frames() == 0) {
         return false;
     }
@@ -45,7 +45,7 @@ void Mixer::playMusic(std::shared_ptr<MusicSource> music) {
     m_music = std::move(music);
 }
 
-void Mixer::playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+void Mixer::playMusic(std::shared_ptr<const PcmSound> sound, bool loop) {
     playMusic(playable(sound.get()) ? std::make_shared<BufferMusic>(std::move(sound), loop) : nullptr);
 }
 
@@ -76,7 +76,7 @@ void Mixer::setMusicVolume(float volume) {
     m_musicVolume = clampVolume(volume);
 }
 
-void Mixer::playEffect(EffectId id, std::shared_ptr<const PcmBuffer> sound, bool loop) {
+void Mixer::playEffect(EffectId id, std::shared_ptr<const PcmSound> sound, bool loop) {
     releaseEnded();
     if (!playable(sound.get())) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/pcm_sound.hpp"
 #include "engine/backends/sdl2/audio/music_source.hpp"
 #include "engine/services/audio_player.hpp"
 
@@ -31,7 +31,7 @@ public:
     // is never destroyed under the audio lock. A null source, or one of another format, just stops it.
     void playMusic(std::shared_ptr<MusicSource> music);
     // A decoded sound as the music, from its start.
-    void playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop);
+    void playMusic(std::shared_ptr<const PcmSound> sound, bool loop);
     void stopMusic();
     // Holds the music where it is; resumeMusic carries on from there. Both ignore a missing track.
     void pauseMusic();
@@ -45,7 +45,7 @@ public:
 
     // Starts `sound` as the effect `id` (the player's, new). A sound that cannot play (null, empty or of
     // another format) is dropped: its id is simply never playing.
-    void playEffect(EffectId id, std::shared_ptr<const PcmBuffer> sound, bool loop);
+    void playEffect(EffectId id, std::shared_ptr<const PcmSound> sound, bool loop);
     // Ignores an id that is not playing.
     void stopEffect(EffectId id);
     void stopAllEffects();
@@ -61,14 +61,14 @@ public:
 
 private:
     struct Voice {
-        std::shared_ptr<const PcmBuffer> sound;
+        std::shared_ptr<const PcmSound> sound;
         std::size_t position = 0; // the next frame to play
         EffectId id{};
         bool loop = false;
         bool ended = false;
     };
 
-    [[nodiscard]] bool playable(const PcmBuffer* sound) const;
+    [[nodiscard]] bool playable(const PcmSound* sound) const;
     void releaseEnded();
     void add(Voice& voice, float* out, std::size_t frames, float gain) const noexcept;
 

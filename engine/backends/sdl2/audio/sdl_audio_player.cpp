@@ -28,9 +28,10 @@ private:
     SDL_AudioDeviceID m_device;
 };
 
-SdlAudioPlayer::SdlAudioPlayer(const SdlAudioConfig& config) : m_format{config.sampleRate, config.channels} {
+SdlAudioPlayer::SdlAudioPlayer(SoundDecoder& decoder, const SdlAudioConfig& config)
+    : m_decoder(decoder), m_format{config.sampleRate, config.channels} {
     const bool open = start(config);
-    m_cache.emplace(m_format);
+    m_cache.emplace(m_decoder, m_format);
     m_mixer.emplace(m_format);
     if (open) {
         log("audio: SDL driver %s, %d Hz, %d channels", m_driver.c_str(), m_format.sampleRate,
@@ -122,7 +123,7 @@ void SdlAudioPlayer::fill(void* self, std::uint8_t* stream, int bytes) {
 void SdlAudioPlayer::devicePlayMusic(const std::string& name, bool loop) {
     std::shared_ptr<MusicStream> music;
     if (m_badMusic.count(name) == 0) {
-        music = MusicStream::open(name, m_format, loop);
+        music = MusicStream::open(m_decoder, name, m_format, loop);
         if (!music) {
             m_badMusic.insert(name);
         }
@@ -174,7 +175,7 @@ void SdlAudioPlayer::deviceStopAllEffects() {
 }
 
 void SdlAudioPlayer::devicePreloadEffect(const std::string& name) {
-    (void)m_cache->get(name);
+    m_cache->preload(name);
 }
 
 void SdlAudioPlayer::deviceSetEffectsVolume(float volume) {
