@@ -38,9 +38,11 @@ public:
 
     // The whole sound `name`, cut at the decoder's length limit; nullptr, with one log line, when it
     // cannot be read or decoded.
-    [[nodiscard]] virtual std::shared_ptr<const PcmSound> decode(const std::string& name, PcmFormat format) = 0;
+    [[nodiscard]] virtual std::shared_ptr<const PcmSound> decode(const std::string& name,
+                                                                 PcmFormat format) = 0;
     // `name` opened for streaming; nullptr, with one log line, when it cannot be read or opened.
-    [[nodiscard]] virtual std::unique_ptr<SoundStream> openStream(const std::string& name, PcmFormat format) = 0;
+    [[nodiscard]] virtual std::unique_ptr<SoundStream> openStream(const std::string& name,
+                                                                  PcmFormat format) = 0;
 };
 
 } // namespace snug

@@ -3,8 +3,8 @@
 // state in range, and (under the sanitizers) without a memory fault.
 
 #include "engine/backends/fake/recording_log.hpp"
-#include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
+#include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "engine/director.hpp"
 #include "engine/texture_cache.hpp"

@@ -21,7 +21,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> readSoundAsset(const std::strin
 }
 
 std::shared_ptr<const PcmSound> decodeAudio(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                             const std::string& name, PcmFormat format, DecodeLimits limits) {
+                                            const std::string& name, PcmFormat format, DecodeLimits limits) {
     const std::string shown = outsideText(name);
     if (format.sampleRate <= 0 || format.channels <= 0 || limits.maxSeconds <= 0 || !bytes) {
         logWarning("audio: cannot decode %s to %d Hz x %d channels, at most %d s", shown.c_str(),
@@ -61,7 +61,7 @@ std::shared_ptr<const PcmSound> decodeAudio(std::shared_ptr<const std::vector<st
 }
 
 std::shared_ptr<const PcmSound> decodeAudioAsset(const std::string& name, PcmFormat format,
-                                                  DecodeLimits limits) {
+                                                 DecodeLimits limits) {
     auto bytes = readSoundAsset(name);
     return bytes ? decodeAudio(std::move(bytes), name, format, limits) : nullptr;
 }

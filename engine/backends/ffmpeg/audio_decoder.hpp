@@ -43,6 +43,6 @@ decodeAudio(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::s
 
 // readSoundAsset, then decodeAudio.
 [[nodiscard]] std::shared_ptr<const PcmSound> decodeAudioAsset(const std::string& name, PcmFormat format,
-                                                                DecodeLimits limits = {});
+                                                               DecodeLimits limits = {});
 
 } // namespace snug

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/pcm_sound.hpp"
 #include "engine/log.hpp"
+#include "engine/pcm_sound.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/pcm_sound.hpp"
 #include "engine/backends/sdl2/audio/music_source.hpp"
+#include "engine/pcm_sound.hpp"
 #include "engine/services/audio_player.hpp"
 
 #include <cstddef>

@@ -25,8 +25,7 @@ public:
 // A decoded sound played as music, once or looping.
 class BufferMusic final : public MusicSource {
 public:
-    BufferMusic(std::shared_ptr<const PcmSound> sound, bool loop)
-        : m_sound(std::move(sound)), m_loop(loop) {}
+    BufferMusic(std::shared_ptr<const PcmSound> sound, bool loop) : m_sound(std::move(sound)), m_loop(loop) {}
 
     std::size_t pull(float* out, std::size_t frames) noexcept override;
     [[nodiscard]] bool finished() const noexcept override;

@@ -16,8 +16,8 @@ constexpr std::chrono::milliseconds kRest{5};
 
 } // namespace
 
-std::shared_ptr<MusicStream> MusicStream::open(SoundDecoder& decoder, const std::string& name, PcmFormat format,
-                                               bool loop) {
+std::shared_ptr<MusicStream> MusicStream::open(SoundDecoder& decoder, const std::string& name,
+                                               PcmFormat format, bool loop) {
     auto stream = decoder.openStream(name, format);
     if (!stream) {
         return nullptr; // the decoder said why
@@ -38,8 +38,9 @@ std::shared_ptr<MusicStream> MusicStream::open(SoundDecoder& decoder, const std:
 }
 
 MusicStream::MusicStream(std::string name, PcmFormat format, bool loop, std::unique_ptr<SoundStream> stream)
-    : m_name(std::move(name)), m_format(format), m_loop(loop), m_channels(static_cast<std::size_t>(format.channels)),
-      m_stream(std::move(stream)), m_ring(kAheadFrames * m_channels) {}
+    : m_name(std::move(name)), m_format(format), m_loop(loop),
+      m_channels(static_cast<std::size_t>(format.channels)), m_stream(std::move(stream)),
+      m_ring(kAheadFrames * m_channels) {}
 
 MusicStream::~MusicStream() {
     {

@@ -23,9 +23,9 @@ public:
     // Decoded frames kept ahead of the audio thread: about 0.7 s at 44.1 kHz.
     static constexpr std::size_t kAheadFrames = 32768;
 
-    // Opens the sound asset `name` through `decoder` (which must outlive the stream), probing it once, and decodes its first
-    // few thousand frames before it returns, so the music starts at once; the worker does the rest and
-    // seeks back for each pass of a loop. Logs one line and returns nullptr when it cannot play.
+    // Opens the sound asset `name` through `decoder` (which must outlive the stream), probing it once, and
+    // decodes its first few thousand frames before it returns, so the music starts at once; the worker does
+    // the rest and seeks back for each pass of a loop. Logs one line and returns nullptr when it cannot play.
     [[nodiscard]] static std::shared_ptr<MusicStream> open(SoundDecoder& decoder, const std::string& name,
                                                            PcmFormat format, bool loop);
     ~MusicStream() override;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/backends/sdl2/audio/sound_cache.hpp"
 #include "engine/backends/sdl2/audio/mixer.hpp"
 #include "engine/backends/sdl2/audio/music_stream.hpp"
+#include "engine/backends/sdl2/audio/sound_cache.hpp"
 #include "engine/services/audio_player.hpp"
 
 #include <atomic>

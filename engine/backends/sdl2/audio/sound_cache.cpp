@@ -71,7 +71,8 @@ void SoundCache::run() {
     }
 }
 
-std::shared_ptr<const PcmSound> SoundCache::keep(const std::string& name, std::shared_ptr<const PcmSound> sound) {
+std::shared_ptr<const PcmSound> SoundCache::keep(const std::string& name,
+                                                 std::shared_ptr<const PcmSound> sound) {
     if (auto found = m_sounds.find(name); found != m_sounds.end()) {
         return found->second.sound; // decoded meanwhile: the one held stays
     }

@@ -70,10 +70,10 @@ private:
     std::size_t m_held = 0;
     std::uint64_t m_clock = 0;
     std::unordered_map<std::string, Entry> m_sounds;
-    std::deque<std::string> m_queue;   // preloads not started
-    std::string m_decoding;            // the preload under way, empty when none
+    std::deque<std::string> m_queue; // preloads not started
+    std::string m_decoding;          // the preload under way, empty when none
     bool m_closing = false;
-    std::thread m_worker;              // started by the first preload
+    std::thread m_worker; // started by the first preload
 };
 
 // The bytes a decoded sound takes.
