@@ -37,9 +37,13 @@ snug::test::AudioContractBackend jniBackend() {
     };
     b.effect = "Blow_dog.mp3";
     b.missing = "no_such_sound.mp3";
-    b.playing = [](snug::AudioPlayer&, unsigned id) { return askAudioHost("isPlaying", id); };
+    b.playing = [](snug::AudioPlayer&, snug::EffectId id) {
+        return askAudioHost("isPlaying", snug::effectIdValue(id));
+    };
     // The recording host plays nothing: a once effect ends when the test says so, as a device's would.
-    b.waitUntilFinished = [](snug::AudioPlayer&, unsigned id) { return askAudioHost("finish", id); };
+    b.waitUntilFinished = [](snug::AudioPlayer&, snug::EffectId id) {
+        return askAudioHost("finish", snug::effectIdValue(id));
+    };
     return b;
 }
 
