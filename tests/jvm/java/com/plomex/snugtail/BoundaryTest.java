@@ -72,7 +72,7 @@ public final class BoundaryTest {
             try {
                 host.run(() -> {
                     while (!stop.get()) {
-                        renderer.nativeRender();
+                        renderer.nativeRender(); // the steady clock: any pace
                     }
                 });
             } catch (Exception e) {
@@ -126,9 +126,10 @@ public final class BoundaryTest {
 
     private static void backKey() throws Exception {
         int before = snugtail.count("getInstance");
-        onGame(renderer::nativeBackKey);
+        boolean taken = host.call(renderer::nativeBackKey);
         frames(2);
         check(snugtail.count("getInstance") == before + 1, "the splash's back key calls getInstance");
+        check(!taken, "the splash leaves the back key to the host (nativeBackKey returns false)");
         onGame(renderer::nativeBackKey);
         check(snugtail.count("getInstance") == before + 2, "the splash is still there for a second back key");
     }
