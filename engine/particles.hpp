@@ -45,7 +45,6 @@ public:
 
     [[nodiscard]] bool isActive() const { return m_active; }
     [[nodiscard]] std::size_t particleCount() const { return m_particles.size(); }
-    void stopSystem() { m_active = false; }
 
     void onEnter() override;
     void update(float dt);

@@ -15,8 +15,6 @@ public:
 
     [[nodiscard]] int id() const { return m_id; }
     [[nodiscard]] Vec2 locationInView() const { return m_location; }
-    [[nodiscard]] Vec2 previousLocationInView() const { return m_previous; }
-    [[nodiscard]] Vec2 startLocationInView() const { return m_start; }
     // The location in design units.
     [[nodiscard]] Vec2 location() const;
 

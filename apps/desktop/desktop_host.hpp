@@ -15,6 +15,7 @@ class Director;
 class FileStore;
 class FolderPhotoAlbum;
 class Gles2Renderer;
+class Runtime;
 class SdlAudioPlayer;
 class SdlGlWindow;
 class SdlMessageBox;
@@ -42,9 +43,10 @@ struct DesktopOptions {
 };
 
 // The game in a resizable SDL2 window: a GLES2 (or desktop GL) context stretched by exact fit, sound
-// through SDL2, HTTP through libcurl, settings in the user's folder. The game starts through the
-// application's one start-up path; the loop draws a frame per director interval, in step with the
-// display, and stops drawing while the game is in the background. Lives on the main thread.
+// through SDL2, HTTP through libcurl, settings in the user's folder. It chooses those services and
+// translates the window's events into the runtime's calls; the loop draws a frame per director
+// interval, in step with the display, hands the runtime the steady clock's time (so the game keeps its
+// speed at any frame rate) and stops drawing while the game is in the background. Main thread only.
 class DesktopHost {
 public:
     explicit DesktopHost(DesktopOptions options);
@@ -62,6 +64,8 @@ public:
 private:
     void applyCommand(HostCommand command);
     void updateSizes();
+    // The sizes the window reports now, into the input's mapping and m_pixelWidth/Height.
+    void readSizes();
     void drawFrame();
     bool saveScreenshot(const std::filesystem::path& path);
     [[nodiscard]] std::filesystem::path settingsPath() const;
@@ -77,7 +81,7 @@ private:
     std::unique_ptr<SdlMessageBox> m_messageBox;
     std::unique_ptr<FolderPhotoAlbum> m_photos;
     AbsentHostBridge m_host;
-    std::unique_ptr<Director> m_director;
+    std::unique_ptr<Runtime> m_runtime;
     DesktopInput m_input;
 
     int m_pixelWidth = 0;

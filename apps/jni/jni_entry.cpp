@@ -107,8 +107,8 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeInit(JNIEnv* 
 }
 
 // After every size change of the surface (Android's onSurfaceChanged).
-JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeSurfaceChanged(JNIEnv*, jobject, jint width,
-                                                                                  jint height) {
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeSurfaceChanged(JNIEnv*, jobject,
+                                                                                  jint width, jint height) {
     jni_platform::surfaceChanged(width, height);
 }
 

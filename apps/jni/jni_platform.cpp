@@ -79,12 +79,14 @@ struct Launch {
     bool warnedNoContext = false;
 };
 
-std::unique_ptr<Launch> g_launch;
+// Raw, never destroyed by the process's exit: the VM may be going down then, and a launch's teardown
+// calls into it. nativeShutdown is where a launch ends.
+Launch* g_launch = nullptr;
 std::uint32_t g_launches = 0;
 bool g_shutDown = false; // a launch ended and no surface has started the next
-// Guards g_replyTarget, which the host's HTTP threads read.
+// Guards g_replyTarget, which the host's HTTP threads read. Left to the process's end like the launch.
 std::mutex g_replyMutex;
-std::shared_ptr<snug::JniHttpClient> g_replyTarget;
+std::shared_ptr<snug::JniHttpClient>& g_replyTarget = *new std::shared_ptr<snug::JniHttpClient>;
 std::uint32_t g_replyLaunch = 0;
 
 bool askJavaForGet(const snug::JniHttpSettings& settings, std::uint64_t id, const std::string& url) {
@@ -103,8 +105,8 @@ bool askJavaForGet(const snug::JniHttpSettings& settings, std::uint64_t id, cons
     };
     const jint maxBody = static_cast<jint>(std::min<std::size_t>(settings.maxBodyBytes, 0x7fffffff));
     const jboolean sent =
-        env->CallStaticBooleanMethod(cls, get, static_cast<jlong>(id), jurl.get(), millis(settings.connectTimeout),
-                                     millis(settings.totalTimeout), maxBody);
+        env->CallStaticBooleanMethod(cls, get, static_cast<jlong>(id), jurl.get(),
+                                     millis(settings.connectTimeout), millis(settings.totalTimeout), maxBody);
     if (const std::optional<std::string> thrown = snug::takeJavaException(env)) {
         snug::log("http: the host's get threw %s", thrown->c_str());
         return false;
@@ -162,14 +164,15 @@ bool haveContext(const char* what) {
         return true;
     }
     if (!launch.warnedNoContext) {
-        snug::log("jni: %s with no current GL context, ignored (and any more until a context is current)", what);
+        snug::log("jni: %s with no current GL context, ignored (and any more until a context is current)",
+                  what);
         launch.warnedNoContext = true;
     }
     return false;
 }
 
 void launch(JNIEnv* env, int width, int height) {
-    g_launch = std::make_unique<Launch>(++g_launches);
+    g_launch = new Launch(++g_launches);
     Launch& l = *g_launch;
     l.renderer = std::make_unique<snug::Gles2Renderer>();
     if (!l.renderer->ok()) {
@@ -182,7 +185,11 @@ void launch(JNIEnv* env, int width, int height) {
     config.assets = &l.assets;
     // Off unless the host names an endpoint: nothing leaves the device on the library's own account.
     config.analyticsEndpoint = askActivity(env, "analyticsEndpoint").value_or("");
-    config.viewportChanged = [renderer = l.renderer.get()](int w, int h) { renderer->setWindowPixelSize(w, h); };
+    config.viewportChanged = [renderer = l.renderer.get()](int w, int h) {
+        renderer->setWindowPixelSize(w, h);
+    };
+    // Late replies are dropped from the first moment of the shutdown on.
+    config.shuttingDown = [http = l.http.get()] { http->shutdown(); };
     l.runtime = std::make_unique<snug::Runtime>(std::move(config));
     {
         std::lock_guard lock(g_replyMutex);
@@ -192,6 +199,17 @@ void launch(JNIEnv* env, int width, int height) {
     g_shutDown = false;
     (void)l.runtime->surfaceCreated(width, height);
     markContext(l);
+}
+
+// The pictures the renderer keeps uploaded after the scenes let them go (they come back from the
+// package when asked for again): the memory a trim or a background can give back at once. The runtime
+// purges the texture cache; these sit below it, in the renderer the host chose.
+void releaseKeptPictures(const char* why) {
+    snug::Gles2Renderer& renderer = *g_launch->renderer;
+    const std::size_t held = renderer.keptBytes();
+    renderer.setKeptBytes(0);
+    renderer.setKeptBytes(snug::Gles2Renderer::kDefaultKeptBytes);
+    snug::log("jni: %s: %zu bytes of kept pictures let go", why, held);
 }
 
 void endLaunch() {
@@ -215,7 +233,8 @@ void endLaunch() {
     }
     l.renderer.reset();
     l.http->shutdown();
-    g_launch.reset();
+    delete g_launch;
+    g_launch = nullptr;
     g_shutDown = true;
 }
 
@@ -316,6 +335,10 @@ void frameNow() {
 void pause() {
     if (running("pause")) {
         g_launch->runtime->pause();
+        // In the background the system may end the process at any moment: hold as little as play allows.
+        if (contextCurrent() && onLaunchContext(*g_launch)) {
+            releaseKeptPictures("pause");
+        }
     }
 }
 
@@ -344,6 +367,11 @@ void trimMemory(int level) {
         return;
     }
     g_launch->runtime->trimMemory(pressureFor(level));
+    // Every level lets the kept pictures go, when their context is here to delete them in; without it
+    // they are let go at the next pause or trim that has it.
+    if (contextCurrent() && onLaunchContext(*g_launch)) {
+        releaseKeptPictures("memory trim");
+    }
 }
 
 std::size_t maxReplyBodyBytes() {

@@ -132,7 +132,8 @@ JNIEXPORT jbyteArray JNICALL Java_com_plomex_snugtail_TestSurface_readPixels(JNI
 }
 
 // The surface takes a new size and the context stays: a rotation, as a device's GL view lives it.
-JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_resize(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_resize(JNIEnv*, jclass, jint width,
+                                                                       jint height) {
     Surface& s = g_surface;
     if (s.context == EGL_NO_CONTEXT) {
         return JNI_FALSE;
@@ -153,13 +154,15 @@ JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_resize(JNIEnv*, 
 
 // No context current on this thread (a host calling in at the wrong moment), and back again.
 JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_release(JNIEnv*, jclass) {
-    return eglMakeCurrent(g_surface.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) ? JNI_TRUE : JNI_FALSE;
+    return eglMakeCurrent(g_surface.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) ? JNI_TRUE
+                                                                                             : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_makeCurrent(JNIEnv*, jclass) {
     Surface& s = g_surface;
-    return s.context != EGL_NO_CONTEXT && eglMakeCurrent(s.display, s.surface, s.surface, s.context) ? JNI_TRUE
-                                                                                                   : JNI_FALSE;
+    return s.context != EGL_NO_CONTEXT && eglMakeCurrent(s.display, s.surface, s.surface, s.context)
+               ? JNI_TRUE
+               : JNI_FALSE;
 }
 
 // Texture names alive in the current context. Names are handed out from 1 upwards and reused after a
