@@ -4,9 +4,13 @@
 #include "apps/jni/jni_platform.hpp"
 #include "apps/jni/touch_points.hpp"
 #include "engine/backends/fake/recording_log.hpp"
+#include "engine/backends/jni/jni_host_bridge.hpp"
+#include "engine/backends/jni/jni_host_class.hpp"
 #include "engine/backends/jni/jni_http_client.hpp"
+#include "engine/backends/jni/jni_photo_album.hpp"
 #include "engine/node.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -97,6 +101,59 @@ TEST(JniTrimLevels, AndroidsLevelsMapOntoThePressures) {
     for (const auto& c : cases) {
         EXPECT_EQ(jni_platform::pressureFor(c.level), c.pressure) << "level " << c.level;
     }
+}
+
+// --- photos off the game thread ---------------------------------------------------------------------
+
+snug::Photo grey(int width, int height) {
+    return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 128)};
+}
+
+// Without a VM every hand-over fails on the album's thread: what is left to see is the queue's own
+// rules, which ThreadSanitizer runs too.
+TEST(JniPhotoAlbum, SavesAreHandedToItsThreadAndEachOutcomeIsCounted) {
+    snug::JniHostBridge noVm;
+    snug::JniHostClass activity{"com/plomex/snugtail/SnugtailActivity"};
+    snug::RecordingLog log;
+    snug::JniPhotoAlbum album(noVm, activity);
+    EXPECT_FALSE(album.save(grey(0, 4))) << "not a picture: refused on the caller, at once";
+    EXPECT_FALSE(album.save({4, 4, std::vector<std::uint8_t>(63)}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(album.save(grey(64, 48))) << "photo " << i;
+        album.finish();
+    }
+    EXPECT_EQ(album.failed(), 3u);
+    EXPECT_EQ(album.kept(), 0u);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("the photo is not kept") != std::string::npos; }),
+              3);
+}
+
+TEST(JniPhotoAlbum, ACameraTappedFasterThanPhotosEncodeIsRefusedPastTheQueue) {
+    snug::JniHostBridge noVm;
+    snug::JniHostClass activity{"com/plomex/snugtail/SnugtailActivity"};
+    snug::RecordingLog log;
+    std::size_t taken = 0;
+    {
+        snug::JniPhotoAlbum album(noVm, activity);
+        // Large enough that the album's thread is still encoding the first while the rest arrive.
+        for (std::size_t i = 0; i < 4 * snug::JniPhotoAlbum::kMaxWaiting; ++i) {
+            taken += album.save(grey(1024, 768)) ? 1 : 0;
+        }
+        EXPECT_GE(taken, snug::JniPhotoAlbum::kMaxWaiting);
+        EXPECT_LT(taken, 4 * snug::JniPhotoAlbum::kMaxWaiting);
+    } // the destructor hands over what waits, then ends the thread
+    const auto lines = log.lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("still on their way") != std::string::npos; }),
+        static_cast<long>(4 * snug::JniPhotoAlbum::kMaxWaiting - taken));
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("the photo is not kept") != std::string::npos; }),
+              static_cast<long>(taken));
 }
 
 // --- HTTP through a host ----------------------------------------------------------------------------
