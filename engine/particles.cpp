@@ -33,7 +33,10 @@ ParticleEmitter::ParticleEmitter(int totalParticles) : m_total(std::max(0, total
 }
 
 void ParticleEmitter::reseedAll(std::uint32_t seed) {
-    Director::instance().reseedParticles(seed);
+    // Without a director there is nothing to reseed: the next director starts its own sequence afresh.
+    if (Director* director = Director::current()) {
+        director->reseedParticles(seed);
+    }
 }
 
 float ParticleEmitter::random(float base, float variance) {

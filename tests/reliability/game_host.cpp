@@ -28,6 +28,7 @@ GameHost::GameHost(const std::string& assetDir, HostParts parts, int width, int 
                                &m_host,
                                &m_messageBox};
     config.assetFolder = assetDir;
+    config.analyticsEndpoint = parts.analyticsEndpoint;
     m_runtime = std::make_unique<Runtime>(std::move(config));
     m_director = &m_runtime->director();
     m_runtime->surfaceCreated(width, height);

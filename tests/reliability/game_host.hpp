@@ -40,6 +40,8 @@ struct HostParts {
     AudioPlayer* audio = nullptr;
     HttpClient* http = nullptr;
     Store* store = nullptr;
+    // Where the game's analytics hits go; empty keeps analytics off.
+    std::string analyticsEndpoint;
     // Runs on a context loss before the game hears of it (a real context is destroyed and made anew);
     // false when no new context came.
     std::function<bool()> recreateContext;

@@ -5,6 +5,7 @@
 #include "engine/node.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/sprite.hpp"
+#include "engine/texture_cache.hpp"
 #include "game/app/host_entry.hpp"
 #include "game/common/game_state.hpp"
 #include "game/common/game_thread_queue.hpp"
@@ -254,6 +255,23 @@ TEST(RuntimeBack, TheGameTakesTheKeyExceptWhereItSendsThePlayerToTheHost) {
     }
     Host unlaunched(false);
     EXPECT_FALSE(unlaunched.runtime->back()) << "nothing to take the key before launch";
+}
+
+TEST(RuntimeMemory, EveryPressureLevelDropsThePicturesNoSceneUses) {
+    for (const snug::MemoryPressure level :
+         {snug::MemoryPressure::Background, snug::MemoryPressure::Moderate, snug::MemoryPressure::Critical}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        Host host;
+        snug::TextureCache& cache = host.runtime->director().textureCache();
+        const std::size_t splashOnly = cache.count();
+        ASSERT_GT(splashOnly, 0u);
+        // A picture nobody holds any more stays cached until a purge.
+        (void)cache.addImage("bg_ipad.png");
+        ASSERT_EQ(cache.count(), splashOnly + 1);
+        host.runtime->trimMemory(level);
+        EXPECT_EQ(cache.count(), splashOnly) << "the splash's own pictures stay";
+        EXPECT_NE(host.layer<SplashActivity>(), nullptr);
+    }
 }
 
 TEST(RuntimeShutdown, SoundStopsSettingsAreWrittenAndEveryLaterCallIsIgnoredWithOneLine) {
