@@ -52,6 +52,7 @@ public final class HostileInputTest {
         EXPECTED.put("reply for a request twice", new Expect(1, "which is unknown, answered or timed out"));
         EXPECTED.put("reply after shutdown", new Expect(1, "after shutdown, dropped"));
         EXPECTED.put("render after shutdown", new Expect(1, "a frame after shutdown"));
+        EXPECTED.put("a reply to an earlier launch", new Expect(1, "which is unknown to this launch"));
     }
 
     public static void main(String[] args) throws Exception {
@@ -226,6 +227,11 @@ public final class HostileInputTest {
         SnugtailHttp.nativeReply(ids.get(ids.size() - 1), 200, null, null);
         mark("render after shutdown");
         host.run(r::nativeRender);
+        mark("relaunch");
+        host.replaceSurface();
+        host.frames(2);
+        mark("a reply to an earlier launch");
+        SnugtailHttp.nativeReply(ids.get(ids.size() - 1), 200, null, null);
         System.err.println(END);
         System.err.flush();
         host.close();
