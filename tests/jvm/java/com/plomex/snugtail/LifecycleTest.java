@@ -75,12 +75,12 @@ public final class LifecycleTest {
 
     private static BufferedImage frame(String name) throws Exception {
         BufferedImage frame = Frames.fromGl(host.readFrame(), host.width, host.height);
-        Frames.write(frame, new File(out, name + ".png"));
+        Frames.write(frame, new File(out, name.toLowerCase().replaceAll("[^a-z0-9]+", "_") + ".png"));
         return frame;
     }
 
     private static void sameAsRunner(String shot, String what) throws Exception {
-        BufferedImage frame = frame(what.replaceAll("[^a-z0-9]+", "_"));
+        BufferedImage frame = frame(what);
         checks.check(Frames.colours(frame, 100) >= 100, what + ": the frame shows a scene");
         File file = new File(reference, shot + ".png");
         if (!checks.check(file.isFile(), what + ": the headless runner's " + shot + " exists")) {
@@ -177,12 +177,23 @@ public final class LifecycleTest {
         checks.check(d.pixelsOff < after.getWidth() * after.getHeight() / 20, "the bath still draws whole (" + d + ")");
     }
 
-    private static void noContextMidLoad() throws Exception {
+    /** The bath, then its salon, whose pictures the bath gets ready meanwhile; `midLoad` runs as the bath loads. */
+    private static BufferedImage salonAfterBath(String name, Runnable midLoad) throws Exception {
         relaunch();
         toPetChoice();
-        host.tap(750, 395); // the dog: the bath builds and its pictures load
-        long time = host.frameTime();
-        host.run(() -> {
+        host.tap(750, 395); // the dog: the bath builds, its pictures and the salon's load
+        host.run(midLoad);
+        host.frames(2);
+        sameAsRunner("dog_bath", name + ": the bath");
+        host.tap(852, 724);
+        host.frames(2);
+        return frame(name + "_salon");
+    }
+
+    private static void noContextMidLoad() throws Exception {
+        BufferedImage clean = salonAfterBath("clean", () -> {});
+        BufferedImage after = salonAfterBath("no context mid-load", () -> {
+            long time = host.frameTime(); // frames that never drew take no time here
             if (!TestSurface.release()) {
                 throw new IllegalStateException("could not leave the context");
             }
@@ -193,8 +204,9 @@ public final class LifecycleTest {
                 throw new IllegalStateException("could not make the context current again");
             }
         });
-        host.frames(2);
-        sameAsRunner("dog_bath", "frames with no context changed nothing; the next frames are whole");
+        Frames.Difference d = Frames.compare(clean, after, TOLERANCE);
+        checks.check(Frames.colours(after, 100) >= 100 && d.pixelsOff <= PIXELS_ALLOWED,
+                     "frames with no context while the bath loaded leave the salon whole (" + d + ")");
     }
 
     /** The home screen's background changes picture every 2 s: 3 s on lands on its second picture. */
@@ -224,7 +236,7 @@ public final class LifecycleTest {
 
     /** Live textures before and after `release` in a scene that has just let the one before it go. */
     private static void releasesKeptPictures(String scene, String what, boolean resumes, Runnable release) throws Exception {
-        BufferedImage before = frame(scene + "_before_" + what.replaceAll("[^a-z0-9]+", "_"));
+        BufferedImage before = frame(scene + " before " + what);
         int texturesBefore = host.liveTextures();
         System.gc();
         long rssBefore = GameHost.residentKiB();
@@ -239,7 +251,7 @@ public final class LifecycleTest {
         // The same time again: a frame of no step, to see that nothing on the screen went with them. After
         // a resume the first frame steps 1/60 s all the same, and the salon's tools sway a little.
         host.run(() -> host.renderer.nativeRenderAt(host.frameTime()));
-        BufferedImage after = frame(scene + "_after_" + what.replaceAll("[^a-z0-9]+", "_"));
+        BufferedImage after = frame(scene + " after " + what);
         Frames.Difference d = Frames.compare(before, after, TOLERANCE);
         int allowed = resumes ? after.getWidth() * after.getHeight() / 100 : PIXELS_ALLOWED;
         checks.check(Frames.colours(after, 100) >= 100 && d.pixelsOff <= allowed,
