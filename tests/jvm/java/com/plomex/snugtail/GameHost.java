@@ -117,8 +117,17 @@ final class GameHost implements AutoCloseable {
 
     /** The resident memory of this process in KiB, from /proc (the JVM's heap and the game's). */
     static long residentKiB() throws Exception {
+        return procStatus("VmRSS:");
+    }
+
+    /** The threads of this process, the JVM's and the library's. */
+    static long threads() throws Exception {
+        return procStatus("Threads:");
+    }
+
+    private static long procStatus(String key) throws Exception {
         for (String line : java.nio.file.Files.readAllLines(java.nio.file.Path.of("/proc/self/status"))) {
-            if (line.startsWith("VmRSS:")) {
+            if (line.startsWith(key)) {
                 return Long.parseLong(line.replaceAll("[^0-9]", ""));
             }
         }

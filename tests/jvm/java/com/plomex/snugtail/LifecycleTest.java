@@ -107,6 +107,7 @@ public final class LifecycleTest {
 
     private static void relaunchesLeaveNothingBehind() throws Exception {
         long[] rss = new long[RELAUNCHES];
+        long[] threads = new long[RELAUNCHES];
         int[] textures = new int[RELAUNCHES];
         for (int i = 0; i < RELAUNCHES; ++i) {
             toDogBath();
@@ -115,15 +116,21 @@ public final class LifecycleTest {
             textures[i] = host.liveTextures();
             System.gc();
             rss[i] = GameHost.residentKiB();
+            threads[i] = GameHost.threads();
         }
         System.out.println("     live textures at each splash: " + java.util.Arrays.toString(textures));
         System.out.println("     resident KiB at each splash: " + java.util.Arrays.toString(rss));
+        System.out.println("     threads at each splash: " + java.util.Arrays.toString(threads));
         checks.check(textures[RELAUNCHES - 1] == textures[0] && textures[0] > 0,
                      RELAUNCHES + " launches through the bath leave the live textures flat ("
                              + textures[0] + " -> " + textures[RELAUNCHES - 1] + ")");
         // The first launches settle the allocators; from the fifth on nothing may pile up.
         checks.check(rss[RELAUNCHES - 1] - rss[4] <= RSS_SLACK_KIB,
                      "and the resident size flat (" + rss[4] + " -> " + rss[RELAUNCHES - 1] + " KiB)");
+        // The JVM's own threads come and go a little; a launch's decode or photo threads left behind would
+        // add several each time.
+        checks.check(threads[RELAUNCHES - 1] <= threads[4] + 2,
+                     "and the threads (" + threads[4] + " -> " + threads[RELAUNCHES - 1] + ")");
         sameAsRunner("splash", "the splash of the last launch");
     }
 
