@@ -173,6 +173,7 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeShutdown(JNIE
 // --- AndroidJNI: host threads -----------------------------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring percent) {
+    const auto launchKept = jni_platform::hostCall();
     if (!percent) {
         AndroidJNI::ScaleMyView(nullptr); // ignored, with its log line
         return;
@@ -186,10 +187,12 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_ScaleMyView(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_isAdColonyAdAvailable(JNIEnv*, jclass) {
+    const auto launchKept = jni_platform::hostCall();
     AndroidJNI::isAdColonyAdAvailable();
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_AdColonyVideoShown(JNIEnv*, jclass) {
+    const auto launchKept = jni_platform::hostCall();
     AndroidJNI::AdColonyVideoShown();
 }
 

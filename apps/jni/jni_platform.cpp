@@ -83,6 +83,9 @@ struct Launch {
 // calls into it. nativeShutdown is where a launch ends.
 Launch* g_launch = nullptr;
 std::uint32_t g_launches = 0;
+// Host threads hold it shared while they reach the game; a launch's runtime is made and destroyed under
+// it alone. Left to the process's end like the launch.
+std::shared_mutex& g_launchLock = *new std::shared_mutex;
 bool g_shutDown = false; // a launch ended and no surface has started the next
 // Guards g_replyTarget, which the host's HTTP threads read. Left to the process's end like the launch.
 std::mutex g_replyMutex;
@@ -190,7 +193,10 @@ void launch(JNIEnv* env, int width, int height) {
     };
     // Late replies are dropped from the first moment of the shutdown on.
     config.shuttingDown = [http = l.http.get()] { http->shutdown(); };
-    l.runtime = std::make_unique<snug::Runtime>(std::move(config));
+    {
+        std::unique_lock lock(g_launchLock);
+        l.runtime = std::make_unique<snug::Runtime>(std::move(config));
+    }
     {
         std::lock_guard lock(g_replyMutex);
         g_replyTarget = l.http;
@@ -227,7 +233,10 @@ void endLaunch() {
     if (!ours) {
         l.renderer->contextLost();
     }
-    l.runtime.reset();
+    {
+        std::unique_lock lock(g_launchLock);
+        l.runtime.reset();
+    }
     if (ours) {
         glDeleteProgram(l.contextToken);
     }
@@ -268,6 +277,10 @@ void start(JavaVM* vm, JNIEnv* env) {
                                     &g_process->audioClass, &g_process->httpClass}) {
         cls->resolve(env);
     }
+}
+
+std::shared_lock<std::shared_mutex> hostCall() {
+    return std::shared_lock(g_launchLock);
 }
 
 bool running(const char* what) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <jni.h>
+#include <shared_mutex>
 #include <span>
 
 namespace snug {
@@ -57,6 +58,10 @@ void resume();
 void touches(snug::TouchPhase phase, std::span<const snug::HostTouch> points);
 // An Android trim level (kTrim...); anything else is taken as the nearest level below it.
 void trimMemory(int level);
+
+// Held by a host-thread entry (the view squeeze, the ad calls) while it reaches the game: a launch is
+// never built or torn down meanwhile. Any thread.
+[[nodiscard]] std::shared_lock<std::shared_mutex> hostCall();
 
 // Whether a launch runs; otherwise one log line naming `what` was ignored, and false.
 bool running(const char* what);

@@ -36,6 +36,7 @@ public final class LifecycleTest {
             host.createSurface();
             relaunchShowsTheSplashAgain();
             relaunchesLeaveNothingBehind();
+            hostCallsDuringRelaunches();
             rotation();
             reinitOnTheSameContext();
             noContextMidLoad();
@@ -132,6 +133,33 @@ public final class LifecycleTest {
         checks.check(threads[RELAUNCHES - 1] <= threads[4] + 2,
                      "and the threads (" + threads[4] + " -> " + threads[RELAUNCHES - 1] + ")");
         sameAsRunner("splash", "the splash of the last launch");
+    }
+
+    /** A host thread keeps calling in while launches end and begin on the render thread. */
+    private static void hostCallsDuringRelaunches() throws Exception {
+        java.util.concurrent.atomic.AtomicBoolean stop = new java.util.concurrent.atomic.AtomicBoolean();
+        Throwable[] thrown = new Throwable[1];
+        int[] calls = new int[1];
+        Thread caller = new Thread(() -> {
+            while (!stop.get()) {
+                AndroidJNI.isAdColonyAdAvailable();
+                AndroidJNI.ScaleMyView("90");
+                AndroidJNI.AdColonyVideoShown();
+                AndroidJNI.ScaleMyView("100");
+                ++calls[0];
+            }
+        }, "host");
+        caller.setUncaughtExceptionHandler((t, e) -> thrown[0] = e);
+        caller.start();
+        for (int i = 0; i < 8; ++i) {
+            relaunch();
+            host.frames(3);
+        }
+        stop.set(true);
+        caller.join();
+        host.frames(2);
+        checks.check(thrown[0] == null && calls[0] > 0,
+                     calls[0] + " rounds of host calls while 8 launches ended and began: none threw (" + thrown[0] + ")");
     }
 
     private static void rotation() throws Exception {
