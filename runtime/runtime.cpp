@@ -193,6 +193,9 @@ void Runtime::pause() {
     }
     m_application->applicationDidEnterBackground();
     m_lastFrame = -1;
+    // In the background the system may end the process at any moment: hold as little as play allows.
+    const std::size_t freed = m_director->textureCache().releaseKept();
+    log("runtime: in the background, %zu bytes of kept pictures let go", freed);
 }
 
 void Runtime::resume() {
@@ -262,10 +265,11 @@ void Runtime::trimMemory(MemoryPressure level) {
     if (!usable("a memory trim")) {
         return;
     }
-    log("runtime: memory pressure (%s): unused textures purged", pressureName(level));
     m_director->purgeCachedTextures();
-    // KEPT PICTURES: the texture cache's kept (released but still uploaded) pictures are dropped here
-    // once the cache offers a release call; every level releases them, a background included.
+    // Every level lets the kept pictures go: they come back from the assets when asked for again.
+    const std::size_t freed = m_director->textureCache().releaseKept();
+    log("runtime: memory pressure (%s): unused textures purged, %zu bytes of kept pictures let go",
+        pressureName(level), freed);
 }
 
 void Runtime::shutdown() {
