@@ -1,7 +1,7 @@
 #include "apps/jni/jni_platform.hpp"
 
 #include "apps/jni/host_log.hpp"
-#include "apps/jni/unsaved_store.hpp"
+#include "engine/backends/null/unsaved_store.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/jni/jni_asset_source.hpp"
@@ -142,7 +142,7 @@ std::unique_ptr<snug::Store> openStore(JNIEnv* env) {
     std::error_code error;
     if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, error)) {
         snug::log("jni: the host names no files folder; settings are kept for this run only");
-        return std::make_unique<jni_host::UnsavedStore>();
+        return std::make_unique<snug::UnsavedStore>();
     }
     return std::make_unique<snug::FileStore>(std::filesystem::path(*folder) / kSettingsFile);
 }
