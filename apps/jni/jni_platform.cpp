@@ -1,7 +1,6 @@
 #include "apps/jni/jni_platform.hpp"
 
 #include "apps/jni/host_log.hpp"
-#include "engine/backends/null/unsaved_store.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/jni/jni_asset_source.hpp"
@@ -13,6 +12,7 @@
 #include "engine/backends/jni/jni_photo_album.hpp"
 #include "engine/backends/jni/jni_refs.hpp"
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/null/unsaved_store.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/log.hpp"
 
