@@ -25,20 +25,6 @@ constexpr int kMaxSurfaceSide = 32768;
 // The runtime of the process, for the host-thread entry points. Written on the game thread only.
 std::atomic<Runtime*> g_current{nullptr};
 
-const char* phaseName(TouchPhase phase) {
-    switch (phase) {
-    case TouchPhase::Began:
-        return "touches began";
-    case TouchPhase::Moved:
-        return "touches moved";
-    case TouchPhase::Ended:
-        return "touches ended";
-    case TouchPhase::Cancelled:
-        return "touches cancelled";
-    }
-    return "touches";
-}
-
 bool validTouch(const HostTouch& touch) {
     return touch.id >= 0 && touch.id <= Runtime::kMaxTouchId && std::isfinite(touch.x) &&
            std::isfinite(touch.y) && std::fabs(touch.x) <= Runtime::kMaxTouchCoordinate &&
@@ -58,6 +44,20 @@ const char* pressureName(MemoryPressure level) {
 }
 
 } // namespace
+
+const char* touchPhaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began:
+        return "touches began";
+    case TouchPhase::Moved:
+        return "touches moved";
+    case TouchPhase::Ended:
+        return "touches ended";
+    case TouchPhase::Cancelled:
+        return "touches cancelled";
+    }
+    return "touches";
+}
 
 Runtime::Runtime(RuntimeConfig config) : m_config(std::move(config)) {
     if (m_config.logSink) {
@@ -207,7 +207,7 @@ void Runtime::resume() {
 }
 
 void Runtime::touches(TouchPhase phase, std::span<const HostTouch> points) {
-    const char* what = phaseName(phase);
+    const char* what = touchPhaseName(phase);
     if (!usable(what)) {
         return;
     }

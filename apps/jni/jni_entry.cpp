@@ -25,20 +25,6 @@ constexpr std::size_t kMaxErrorText = 256;
 
 using snug::TouchPhase;
 
-const char* phaseName(TouchPhase phase) {
-    switch (phase) {
-    case TouchPhase::Began:
-        return "touches began";
-    case TouchPhase::Moved:
-        return "touches moved";
-    case TouchPhase::Ended:
-        return "touches ended";
-    case TouchPhase::Cancelled:
-        return "touches cancelled";
-    }
-    return "touches";
-}
-
 // A Java int[] or float[] copied out, or nothing for null or a length above `max`.
 template <class J, class T>
 bool copyArray(JNIEnv* env, J array, std::size_t max, std::vector<T>& out,
@@ -57,7 +43,7 @@ bool copyArray(JNIEnv* env, J array, std::size_t max, std::vector<T>& out,
 }
 
 void deliverTouches(JNIEnv* env, TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    const char* what = phaseName(phase);
+    const char* what = snug::touchPhaseName(phase);
     if (!jni_platform::running(what)) {
         return;
     }
