@@ -1,5 +1,6 @@
 #include "gles2_fixture.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace snug::test {
@@ -65,9 +66,12 @@ TEST_F(Pictures, PixelsArriveDecodedAndOnlyAtThePicturesOwnSize) {
     EXPECT_EQ(pixel(kWindowTarget, 32, 32), (Color4B{0, 0, 255, 255}));
 
     const auto solid = [](int w, int h, Color4B c) {
-        DecodedImage image{w, h, {}};
-        for (int i = 0; i < w * h; ++i) {
-            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        DecodedImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            image.rgba[i] = c.r;
+            image.rgba[i + 1] = c.g;
+            image.rgba[i + 2] = c.b;
+            image.rgba[i + 3] = c.a;
         }
         return image;
     };
