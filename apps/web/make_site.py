@@ -127,9 +127,15 @@ def main():
     shell = ["./"] + [n for n in served if n not in GAME_FILES and not n.startswith("assets.")]
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@SHELL@", json.dumps(shell))
+    version = digest.hexdigest()[:16]
+    worker = worker.replace("@VERSION@", version).replace("@SHELL@", json.dumps(shell))
     with open(os.path.join(args.out, "sw.js"), "w") as f:
         f.write(worker)
+    # The page names its version too (after the hash, which covers the page as it was before).
+    with open(html) as f:
+        text = f.read()
+    with open(html, "w") as f:
+        f.write(text.replace("@VERSION@", version))
     return 0
 
 

@@ -24,7 +24,7 @@ const TYPES = {
 // is kept as {method, url, host, bytes} (the body's bytes as sent).
 export function startServer(root, port = 0) {
   const base = resolve(root);
-  const gzipped = new Map(); // path -> {mtimeMs, body}
+  const gzipped = new Map(); // path -> {stamp, body}
   const state = { requests: [], bytesSent: 0 };
 
   async function handle(request, response) {
@@ -56,8 +56,10 @@ export function startServer(root, port = 0) {
     let body;
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       let entry = gzipped.get(file);
-      if (!entry || entry.mtimeMs !== info.mtimeMs) {
-        entry = { mtimeMs: info.mtimeMs, body: gzipSync(await readFile(file), { level: 9 }) };
+      // A file replaced under the same name (a new deployment) may keep its time, never its inode.
+      const stamp = `${info.ino}:${info.size}:${info.mtimeMs}`;
+      if (!entry || entry.stamp !== stamp) {
+        entry = { stamp, body: gzipSync(await readFile(file), { level: 9 }) };
         gzipped.set(file, entry);
       }
       body = entry.body;

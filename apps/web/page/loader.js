@@ -8,6 +8,9 @@
   var fill = loading.querySelector('.fill');
   var bar = loading.querySelector('.bar');
   var query = new URLSearchParams(location.search);
+  var version = document.querySelector('meta[name=snugtail-version]');
+  // Which build this page is (the service worker's version), for the page's tests.
+  window.snugtailVersion = version ? version.content : '';
 
   function progress(fraction) {
     var percent = Math.max(0, Math.min(100, Math.round(fraction * 100)));
@@ -22,16 +25,58 @@
 
   // With a service worker in charge, every later fetch of this load is cached for the next visit.
   // The first visit waits briefly for the worker to take the page over; without one the page still
-  // plays, only not offline.
+  // plays, only not offline. Each launch looks for a new version; one that finds a new version waiting (installed while an earlier
+  // launch played) lets it take over now, before anything of the game is fetched, and starts again
+  // on it; if it stays (another tab plays the old one) this launch plays the old version.
   function serviceWorker() {
     if (!('serviceWorker' in navigator)) return Promise.resolve();
-    return navigator.serviceWorker.register('sw.js').then(function () {
-      if (navigator.serviceWorker.controller) return;
+    return navigator.serviceWorker.register('sw.js').then(function (registration) {
+      if (navigator.serviceWorker.controller) {
+        if (registration.waiting) return takeOver(registration.waiting);
+        if (registration.installing) return installed(registration.installing).then(takeOver, function () {});
+        // Looks for a new version while this one plays; a found one installs and waits for a launch.
+        registration.update().catch(function () {});
+        return;
+      }
       return new Promise(function (resolve) {
         navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
         setTimeout(resolve, 5000);
       });
     }).catch(function () {});
+  }
+
+  // A new version still installing gets a moment to finish; one that takes longer waits for the
+  // next launch.
+  function installed(worker) {
+    return new Promise(function (resolve, reject) {
+      var timer = setTimeout(reject, 2000);
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'installed') {
+          clearTimeout(timer);
+          resolve(worker);
+        } else if (worker.state === 'redundant') {
+          clearTimeout(timer);
+          reject();
+        }
+      });
+    });
+  }
+
+  function takeOver(worker) {
+    return new Promise(function (resolve) {
+      var timer = setTimeout(resolve, 3000);
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        clearTimeout(timer);
+        location.reload();
+      }, { once: true });
+      navigator.serviceWorker.addEventListener('message', function (event) {
+        if (event.data && event.data.snugtail === 'staying') {
+          clearTimeout(timer);
+          resolve();
+        }
+      });
+      worker.postMessage({ snugtail: 'take-over' });
+    });
   }
 
   function fetchBundle() {
