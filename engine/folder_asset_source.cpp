@@ -1,10 +1,10 @@
 #include "engine/folder_asset_source.hpp"
 
 #include "engine/asset_path.hpp"
+#include "engine/regular_file.hpp"
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
+#include <utility>
 
 namespace snug {
 namespace {
@@ -16,23 +16,13 @@ std::atomic<const AssetSource*> g_source{nullptr};
 
 std::optional<std::vector<std::uint8_t>> FolderAssetSource::read(const std::string& name,
                                                                  std::size_t maxBytes) const {
-    const std::string path = assetPath(name);
-    std::error_code error;
-    // Checked before opening: opening a FIFO blocks until a writer comes, and a device never ends.
-    if (!std::filesystem::is_regular_file(path, error)) {
+    // Links are followed: an asset folder may be put together from links. What the name finally opens is
+    // checked on the opened descriptor, so a FIFO or a device swapped in at any moment is refused.
+    FileRead file = readRegularFile(assetPath(name), maxBytes);
+    if (file.status != FileReadStatus::ok) {
         return std::nullopt;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > maxBytes) {
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        return std::nullopt;
-    }
-    // A file that grew since its size was read is cut at that size; one that shrank fails above.
-    return bytes;
+    return std::move(file.bytes);
 }
 
 void setAssetSource(const AssetSource* source) {

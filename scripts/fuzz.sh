@@ -5,7 +5,9 @@
 # paths), once as picture_real from the generator's pictures up to 16 KB (the paths real files take).
 # The generated assets come from build/dev/assets, or SNUG_FUZZ_ASSETS, or are generated here.
 # New inputs go to the build folder, so the repo stays as it is.
-# Exits non-zero when a fuzzer finds a crash, a leak, a hang or a wrong result.
+# Every run has allocation caps (see caps below): an input that makes the code under test allocate more
+# than its budget is a finding like a crash.
+# Exits non-zero when a fuzzer finds a crash, a leak, a hang, an allocation over its cap or a wrong result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -44,6 +46,25 @@ options() {
   esac
 }
 
+# Allocation caps in MB. -malloc_limit_mb fails a run on any one allocation above it: the largest thing
+# the code under test may hold, plus a margin. Pictures: one decoded picture at the decoder's largest
+# side (4096 x 4096 RGBA, 64 MB) and the decoder's working rows. Sounds: the decoder's allocation budget
+# (64 MB). Settings files, tours, squeeze texts and analytics replies: a megabyte at most. -rss_limit_mb
+# fails the process above it: that budget again for what a decode holds at once (a progressive JPEG's
+# coefficients and its pixels, a sound's packets and samples), plus what ASan keeps for itself (freed
+# blocks in quarantine, up to 256 MB, and the shadow of what is live).
+caps() {
+  case $1 in
+    picture|picture_real|sound) echo "-malloc_limit_mb=96 -rss_limit_mb=1024" ;;
+    *) echo "-malloc_limit_mb=16 -rss_limit_mb=512" ;;
+  esac
+}
+
+# A figure from a run's final stats.
+final_stat() {
+  grep -m1 -o "stat::$1: *[0-9]*" "$out/$2.log" | grep -o '[0-9]*$'
+}
+
 run() {
   local name=$1
   local work="$out/corpus/$name"
@@ -52,8 +73,8 @@ run() {
   extra_seeds "$name" | while read -r seed; do cp -n "$seed" "$work"/; done
   # shellcheck disable=SC2046
   if "$out/fuzz_$(binary "$name")" -max_total_time="$seconds" -print_final_stats=1 $(options "$name") \
-      -artifact_prefix="$out/artifacts/$name/" "$work" > "$out/$name.log" 2>&1; then
-    echo "fuzz $name: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs, $(grep -o 'cov: [0-9]*' "$out/$name.log" | tail -1)"
+      $(caps "$name") -artifact_prefix="$out/artifacts/$name/" "$work" > "$out/$name.log" 2>&1; then
+    echo "fuzz $name: clean, $(final_stat number_of_executed_units "$name") runs, $(grep -o 'cov: [0-9]*' "$out/$name.log" | tail -1), peak rss $(final_stat peak_rss_mb "$name") MB ($(caps "$name"))"
   else
     echo "fuzz $name: FAILED, see $out/$name.log"
     tail -n 30 "$out/$name.log"

@@ -1,17 +1,23 @@
 """Sound building blocks and the encoder.
 
-Sounds are lists of floats at RATE, mono.  Every sound is brought to the same peak
-(PEAK_DBFS, below the -3 dBFS ceiling with room for the encoder's ringing) and cut
-above the range a child's ear finds harsh.  Randomness always comes from a seeded
-random.Random, so each build makes the same bytes.
+Sounds are lists of floats at RATE, mono.  Every effect is brought to one loudness
+(EFFECT_LUFS, its loudest momentary value on the EBU R128 meter) and every music track
+a few LU under it (MUSIC_LUFS, integrated), with a true-peak ceiling; everything is
+band-limited at BAND_LIMIT, above which nobody misses anything.  Randomness always
+comes from a seeded random.Random, so each build makes the same bytes.
 """
 import math
 import random
 import struct
 import subprocess
 
-RATE = 32000
-PEAK_DBFS = -6.0
+RATE = 44100
+EFFECT_LUFS = -16.0
+MUSIC_LUFS = -20.0
+# The ceiling the files must keep is -1 dBTP; the encoders ring a little over what they
+# are given, so the generator aims lower.
+TRUE_PEAK_AIM = -2.5
+BAND_LIMIT = 16000
 TAU = 2 * math.pi
 
 
@@ -141,12 +147,54 @@ def crossfade_loop(xs, fade):
     return out
 
 
-def normalise(xs, peak_dbfs=PEAK_DBFS):
-    m = max((abs(v) for v in xs), default=0.0)
-    if m <= 0:
-        return xs
-    g = (10 ** (peak_dbfs / 20.0)) / m
-    return [v * g for v in xs]
+def _limit(xs, ceiling):
+    """Holds the sample peaks under `ceiling` (linear) with a smooth gain: the gain is the
+    lowest any sample within 3 ms needs, taken at once and let go over 12 ms, so the
+    limiting is not heard as a click."""
+    from collections import deque
+
+    n = len(xs)
+    need = [min(1.0, ceiling / abs(v)) if v else 1.0 for v in xs]
+    look = max(1, int(0.003 * RATE))
+    win, q = [1.0] * n, deque()
+    for i in range(n + look):
+        if i < n:
+            while q and need[q[-1]] >= need[i]:
+                q.pop()
+            q.append(i)
+        j = i - look
+        if j >= 0:
+            while q[0] < j - look:
+                q.popleft()
+            win[j] = need[q[0]]
+    rel = math.exp(-1.0 / (0.012 * RATE))
+    out, g = [], 1.0
+    for v, w in zip(xs, win):
+        g = w if w < g else w + (g - w) * rel
+        out.append(v * g)
+    return out
+
+
+def normalise(xs, music=False):
+    """Brings a sound to its loudness (EFFECT_LUFS or MUSIC_LUFS) under the true-peak aim."""
+    from . import loudness
+
+    target = MUSIC_LUFS if music else EFFECT_LUFS
+    ceiling = 10 ** (TRUE_PEAK_AIM / 20.0)
+    for _ in range(12):
+        momentary, integrated, peak = loudness.measure(xs)
+        level = integrated if music else momentary
+        if level <= -69:
+            return xs
+        gain = 10 ** ((target - level) / 20.0)
+        xs = [v * gain for v in xs]
+        peak += target - level
+        if peak > TRUE_PEAK_AIM:
+            # A sample peak ~0.5 dB under the aim keeps the true peak under it too.
+            xs = _limit(xs, ceiling * 10 ** (-0.6 / 20.0))
+        elif abs(target - level) < 0.2:
+            break
+    return xs
 
 
 def to_pcm(xs):
@@ -160,12 +208,19 @@ def to_pcm(xs):
 
 def encode(sound, path, ext):
     """MP3 through libmp3lame (with its gapless header) or M4A through ffmpeg's AAC."""
+    music = sound.loop and len(sound.samples) > 20 * RATE
     if sound.loop:
         # Filter the loop as a circle, so its end still joins its start.
         n = len(sound.samples)
-        xs = normalise(lowpass(sound.samples + sound.samples, 8000, 4)[n:])
+        xs = normalise(lowpass(sound.samples + sound.samples, BAND_LIMIT, 4)[n:], music)
     else:
-        xs = normalise(lowpass(sound.samples, 8000, 4))
+        xs = normalise(lowpass(sound.samples, BAND_LIMIT, 4))
+    if sound.loop:
+        # Begin the loop where it crosses zero going up, so the loop point is one.
+        for i in range(1, min(len(xs), int(0.01 * RATE))):
+            if xs[i - 1] < 0.0 <= xs[i]:
+                xs = xs[i:] + xs[:i]
+                break
     if not sound.loop:
         # Start and end on silence.
         k = min(len(xs) // 4, int(0.004 * RATE))

@@ -31,10 +31,13 @@ def chime():
 
 def shower():
     """Running water: soft rushing noise with drops plinking, looping."""
-    loop, fade = 94 * 1024, int(0.5 * RATE)
+    loop, fade = 130 * 1024, int(0.5 * RATE)
     n = loop + fade
     x = audio.noise(n, 11)
-    x = audio.highpass(audio.lowpass(x, 3800, 4), 250)
+    # The rush itself, and the fine hiss of the spray over it, which is most of how
+    # running water sounds.
+    hiss = audio.highpass(audio.highpass(x, 6000), 6000)
+    x = [a + 0.45 * b for a, b in zip(audio.highpass(audio.lowpass(x, 3800, 4), 250), hiss)]
     rnd = random.Random(12)
     drops = [0.0] * n
     for _ in range(40):
@@ -50,7 +53,7 @@ def shower():
 
 def dryer():
     """A hair dryer: a low motor hum under a stream of air, looping."""
-    loop, fade = 63 * 1024, int(0.4 * RATE)
+    loop, fade = 87 * 1024, int(0.4 * RATE)
     n = loop + fade
     air = audio.bandpass(audio.noise(n, 21), 1400, 0.6)
     air = audio.lowpass(air, 3500, 2)
@@ -65,7 +68,10 @@ def dryer():
 def _snip(seed):
     n = int(0.09 * RATE)
     x = audio.noise(n, seed)
-    body = audio.lowpass([a + b for a, b in zip(audio.bandpass(x, 2600, 6), audio.bandpass(x, 4100, 8))], 5000, 4)
+    # Two blades: a ring at 2.6 and 4.1 kHz and the bright scrape of the edges over it.
+    body = [a + b + 0.9 * c + 0.6 * d for a, b, c, d in
+            zip(audio.bandpass(x, 2600, 6), audio.bandpass(x, 4100, 8), audio.bandpass(x, 7500, 3),
+                audio.bandpass(x, 11000, 2))]
     env = audio.env_exp(n, 0.001, 0.018)
     return [v * e * 3 for v, e in zip(body, env)]
 
@@ -80,7 +86,8 @@ def scissors():
 def spray():
     """A soft pssht."""
     n = int(0.42 * RATE)
-    x = audio.lowpass(audio.bandpass(audio.noise(n, 41), 3000, 0.8), 4500, 4)
+    noise = audio.noise(n, 41)
+    x = [a + 0.8 * b for a, b in zip(audio.bandpass(noise, 3000, 0.8), audio.bandpass(noise, 8000, 0.9))]
     env = audio.env_adsr(n, 0.02, 0.1, 0.6, 0.2)
     return Sound([a * b for a, b in zip(x, env)])
 
@@ -93,7 +100,7 @@ def styler():
     for i in range(ln):
         t = i / ln
         out[i] += math.sin(TAU * 1800 * i / RATE) * (1 - t) ** 2 * 0.9
-    hiss = audio.lowpass(audio.bandpass(audio.noise(n, 51), 2400, 0.8), 4500, 4)
+    hiss = audio.lowpass(audio.bandpass(audio.noise(n, 51), 3200, 0.7), 9000, 4)
     env = audio.env_adsr(n - ln, 0.05, 0.1, 0.5, 0.25)
     for i, e in enumerate(env):
         out[ln + i] += hiss[ln + i] * e * 0.8

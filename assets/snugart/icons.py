@@ -285,7 +285,7 @@ def bath_tool(c, w, h, tool):
         props.towel(c, 200, 150)
         c.restore()
     elif tool in ("cream1", "cream2"):
-        col = rgb("#ff8fb8") if tool == "cream1" else rgb("#6fd6a0")
+        col = rgb("#ff8fb8") if tool == "cream1" else rgb("#62b8ec")
         c.save()
         c.translate(cx, cy)
         c.rotate(-0.5)

@@ -230,16 +230,16 @@ def _photo():
 
 ENTRIES = _front() + _bath() + _salon() + _hair() + _dressup() + _sounds() + _photo()
 
-# Sounds that the game plays looping, with their exact length in samples at 32 kHz: a
+# Sounds that the game plays looping, with their exact length in samples at 44.1 kHz: a
 # whole number of beats for the music, a whole number of 1024-sample AAC frames for the
 # two effects (so the encoder adds no padding that would leave a gap in the loop).
 LOOP_SAMPLES = {
-    "LevelBgSound.mp3": 32 * 16000,
-    "BathroomBgSound.mp3": 32 * 17600,
-    "HairBgSound.mp3": 32 * 15000,
-    "DressupBgSound.mp3": 48 * 16000,
-    "Shower.m4a": 94 * 1024,
-    "HairDryer.m4a": 63 * 1024,
+    "LevelBgSound.mp3": 96 * 22050,
+    "BathroomBgSound.mp3": 96 * 24255,
+    "HairBgSound.mp3": 96 * 20672,
+    "DressupBgSound.mp3": 96 * 22050,
+    "Shower.m4a": 130 * 1024,
+    "HairDryer.m4a": 87 * 1024,
 }
 
 

@@ -75,7 +75,17 @@ def expression(mood, frame=1):
         e.update(eyes="squeeze", mouth="o", blush=0.6, ears="flap_l" if frame % 2 else "flap_r",
                  extras=("wind",))
     elif mood == "weard":
-        e.update(eyes="spiral", mouth="wavy", brows="uneven", blush=0.3, extras=("stars",))
+        # A cut down to the stub: "oh!", round eyes and mouth, brows up, a little
+        # surprise mark; then the eyes roll up to look at the new hair.
+        e.update(eyes="wide", mouth="o", brows="raised", blush=0.6, ears="perk", extras=("oh",))
+        if frame == 2:
+            e.update(eyes="up", mouth="o_small", extras=("oh",))
+    elif mood == "bath_sad":
+        # In the tub "sad" is a wet, patient face: a little pout, eyes half closed, no
+        # fright; it is the face that stays on screen once the pet is clean.
+        e.update(eyes="blink", mouth="pout", blush=0.7)
+        if frame == 2:
+            e.update(eyes="open", mouth="smile", blush=0.8)
     elif mood == "bath_blow":
         e.update(eyes="squeeze", mouth="puff", blush=0.8, extras=("bubble",))
     return e
@@ -121,8 +131,10 @@ def _dog_ear(c, pet, side, ears, lw):
 def _cat_ear(c, pet, side, ears, lw):
     c.save()
     c.scale(side, 1)
-    pivot = (120, -120)
+    pivot = (150, -110)
     ang = {"perk": -0.08, "flap_l": (-0.35 if side < 0 else 0.15), "flap_r": (-0.35 if side > 0 else 0.15)}.get(ears, 0)
+    # The ears stand out a little to the sides, so they show beside the mane instead of under it.
+    ang += 0.38
     c.translate(*pivot)
     c.rotate(ang)
     c.translate(-pivot[0], -pivot[1])
@@ -213,6 +225,12 @@ def _brows(c, kind, ex, ey):
             c.move_to(s * (ex + 22), ey - 34)
             c.line_to(s * (ex - 16), ey - 50)
             paint.stroke(c, paint.alpha(OUTLINE, 0.85), 5.5)
+    elif kind == "raised":
+        # High, round arches: surprise, not worry.
+        for sd in (-1, 1):
+            c.move_to(sd * (ex + 26), ey - 50)
+            c.curve_to(sd * (ex + 14), ey - 66, sd * (ex - 12), ey - 66, sd * (ex - 24), ey - 52)
+            paint.stroke(c, paint.alpha(OUTLINE, 0.85), 5)
     elif kind == "uneven":
         c.move_to(-ex - 20, ey - 44)
         c.curve_to(-ex - 6, ey - 58, -ex + 8, ey - 58, -ex + 20, ey - 46)
@@ -396,6 +414,13 @@ def _extras(c, e):
                 sx, sy = 185 * math.cos(a), -100 + 30 * math.sin(a)
                 paint.star_path(c, sx, sy, 16, 7)
                 paint.paint_path(c, rgb("#ffd34d"), OUTLINE, 2.5)
+        elif x == "oh":
+            # Three short strokes fanning out beside the head: the cartoon "oh!".
+            for k, a in enumerate((-0.5, 0.0, 0.5)):
+                ca, sa = math.cos(a - 0.7), math.sin(a - 0.7)
+                c.move_to(168 + 26 * ca, -118 + 26 * sa)
+                c.line_to(168 + 52 * ca, -118 + 52 * sa)
+                paint.stroke(c, paint.alpha(OUTLINE, 0.9), 5)
         elif x == "fret":
             # The cartoon drop of a small fright, on the temple.
             paint.drop_path(c, 114, -34, 18, 30)
@@ -412,9 +437,10 @@ def _extras(c, e):
             paint.bubble(c, 0, 118 + r + 6, r, rgb("#ffd6f0"))
 
 
-def _crest_on_head(pet, s=1.0, height=150, lean=0.0):
+def _crest_on_head(pet):
+    """The salon's mane, drawn in the head's own units so it sits where the strands do."""
     def draw(c):
-        hair.crest(c, 4, -140, 150, height, locks=9, line=3.0, lean=lean)
+        hair.mane(c, pet["kind"], line=3.2)
 
     return draw
 
@@ -644,7 +670,7 @@ def bath_pet(c, w, h, pet_name, mood, frame):
     Scene(c, w, h, *BATH_AT[pet_name])
     hx, hy = BATH_HEAD[pet_name]
     hy = Scene.y(hy)
-    e = expression("bath_blow" if mood == "blow" else mood, frame)
+    e = expression({"blow": "bath_blow", "sad": "bath_sad"}.get(mood, mood), frame)
     _bath_body(c, pet, hx, hy, BATH_S)
     head(c, pet, hx, hy, BATH_S, e)
     px, py = BATH_AT[pet_name]
@@ -674,106 +700,83 @@ _SPOTS = {
 }
 
 
-def _cream_area(c, pet, hx, hy, s):
-    c.save()
-    c.translate(hx, hy)
-    c.scale(s, s)
-    _head_shape(c, pet)
-    c.restore()
-    _chest_path(c, hx, hy, s)
+# The two creams: strawberry pink and blueberry blue, far apart on both furs.
+CREAMS = {1: rgb("#ff9cc2"), 2: rgb("#86cdf5")}
+# Where the lather leaves the face clear, in head units: the eyes, and nose and mouth.
+_CREAM_CLEAR = ((-64, 18, 44, 44), (64, 18, 44, 44), (0, 82, 56, 44))
 
 
-def _foam_bubble(c, x, y, r, tint, a):
-    """One bubble of the lather: a see-through disc, a bright rim and a shine."""
-    paint.ellipse(c, x, y, r)
-    paint.set_src(c, paint.rgrad(x - r * 0.25, y - r * 0.25, r * 0.1, r, (0, paint.alpha(paint.WHITE, 0.16 * a)),
-                                 (0.75, paint.alpha(paint.lighter(tint, 0.45), 0.34 * a)),
-                                 (1, paint.alpha(paint.lighter(tint, 0.7), 0.7 * a))))
+def _in_cream_area(pet, x, y):
+    """Whether head point (x, y) lies on the head or the chest (head units, y down)."""
+    if pet["kind"] == "dog":
+        rx, ry = 172, 168
+    else:
+        rx, ry = 186, 162
+    if (x / rx) ** 2 + (y / ry) ** 2 <= 1.0:
+        return True
+    return abs(x) <= 140 and 150 <= y <= 260
+
+
+def _cleared(x, y, grow=0.0):
+    for (cx, cy, rx, ry) in _CREAM_CLEAR:
+        if ((x - cx) / (rx + grow)) ** 2 + ((y - cy) / (ry + grow)) ** 2 < 1.0:
+            return True
+    return False
+
+
+def _puff(c, x, y, r, tint):
+    """One puff of lather: an opaque round cloud lit from the top left, a soft shade low
+    on its right, so packed puffs read as thick foam."""
+    base = paint.lighter(tint, 0.55)
+    paint.ellipse(c, x, y, r, r * 0.92)
+    paint.set_src(c, paint.rgrad(x - r * 0.35, y - r * 0.4, r * 0.1, r * 1.15, (0, paint.lighter(tint, 0.92)),
+                                 (0.55, base), (1, paint.lighter(tint, 0.25))))
     c.fill()
-    paint.ellipse(c, x, y, r)
-    paint.stroke(c, paint.alpha(paint.WHITE, 0.75 * a), max(1.0, r * 0.09))
-    paint.ellipse(c, x - r * 0.38, y - r * 0.4, r * 0.24, r * 0.16)
-    paint.set_src(c, paint.alpha(paint.WHITE, 0.9 * a))
-    c.fill()
 
 
-def _cream_foam(c, pet, hx, hy, s, tint, n):
-    """A cream rubbed into the fur: a thin tinted lather with bubbles, thicker on the
-    crown, cheeks and chest and thin over the eyes and the mouth, so the pet's face
-    still shows through it."""
+def _cream_foam(c, pet, hx, hy, s, tint, n, bottom):
+    """A cream rubbed into the fur: thick, opaque lather in puffs over the head and chest,
+    with a scalloped, soft edge (no straight line anywhere) and the eyes, nose and mouth
+    left clear, like a face mask at a spa."""
     rng = random.Random(1000 * n + (1 if pet["kind"] == "dog" else 2))
-    # Places the lather keeps clear of, in head units: the eyes and the mouth.
-    clear = [(-64, 20, 40, 42), (64, 20, 40, 42), (0, 92, 58, 40)]
-
-    def thinness(x, y):
-        k = 0.0
-        for (cx, cy, rx, ry) in clear:
-            d = ((x - hx - cx * s) / (rx * s)) ** 2 + ((y - hy - cy * s) / (ry * s)) ** 2
-            k = max(k, 1.0 - min(1.0, d) ** 2)
-        return k
-
-    c.save()
-    _cream_area(c, pet, hx, hy, s)
-    c.clip()
-    # The film: the cream's own colour, light enough to see the fur under it.
-    film = paint.rgrad(hx - 40 * s, hy - 60 * s, 10, 260 * s, (0, paint.alpha(paint.lighter(tint, 0.75), 0.34)),
-                       (1, paint.alpha(paint.lighter(tint, 0.45), 0.4)))
-    paint.set_src(c, film)
-    c.paint()
-    # Wiped thin over the eyes and the mouth.
-    c.set_operator(cairo.OPERATOR_DEST_OUT)
-    for (cx, cy, rx, ry) in clear:
-        c.save()
-        c.translate(hx + cx * s, hy + cy * s)
-        c.scale(rx * s, ry * s)
-        c.arc(0, 0, 1, 0, paint.TAU)
-        c.set_source(paint.rgrad(0, 0, 0, 1, (0, (0, 0, 0, 0.8)), (0.7, (0, 0, 0, 0.6)), (1, (0, 0, 0, 0))))
-        c.fill()
-        c.restore()
-    c.set_operator(cairo.OPERATOR_OVER)
-    # Soft clouds of lather, which thin out round the eyes and mouth.
-    for _ in range(46):
-        x = hx + rng.uniform(-200, 200) * s
-        y = hy + rng.uniform(-180, 330) * s
-        a = 1.0 - thinness(x, y)
-        if a < 0.15:
-            continue
-        r = rng.uniform(22, 40) * s
-        paint.ellipse(c, x, y, r, r * 0.8)
-        paint.set_src(c, paint.rgrad(x, y, 0, r, (0, paint.alpha(paint.WHITE, 0.3 * a)),
-                                     (1, paint.alpha(paint.WHITE, 0.0))))
-        c.fill()
-    # The bubbles: many small ones, a few big ones.
-    for _ in range(230):
-        x = hx + rng.uniform(-200, 200) * s
-        y = hy + rng.uniform(-180, 330) * s
-        a = 1.0 - thinness(x, y)
-        if rng.random() > a:
-            continue
-        r = rng.choice((4, 5, 6, 7, 8, 9, 11, 14, 18)) * s
-        _foam_bubble(c, x, y, r, tint, 0.55 + 0.45 * a)
-    # The dirt this cream washes off lies over the cream: a ring of bubbles round each
-    # spot makes it read as lifted by the lather.
-    for (dx, dy, r) in _SPOTS[n + 2]:
-        for k in range(9):
-            a = k * paint.TAU / 9 + dx
-            x = hx + (dx + r * 1.3 * math.cos(a)) * s
-            y = hy + (dy + r * 1.1 * math.sin(a)) * s
-            _foam_bubble(c, x, y, rng.uniform(4, 7) * s, tint, 0.95)
-    c.restore()
-    # Froth along the edge of the fur: the lather spills a little over the outline.
+    edge = paint.alpha(paint.darker(tint, 0.25), 0.55)
+    puffs = []
+    step = 22
+    for gy in range(-190, 280, step):
+        for gx in range(-200, 201, step):
+            x = gx + rng.uniform(-7, 7) + (step / 2 if (gy // step) % 2 else 0)
+            y = gy + rng.uniform(-7, 7)
+            if not _in_cream_area(pet, x, y) or _cleared(x, y, grow=-4) or y > bottom:
+                continue
+            puffs.append((x, y, rng.uniform(17, 25)))
+    # Lower puffs first, so the ones above overlap them like piled foam.
+    puffs.sort(key=lambda p: (-p[1], p[0]))
     c.save()
     c.translate(hx, hy)
     c.scale(s, s)
-    _head_shape(c, pet)
+    # The outline of the whole lather: every puff a little bigger, in a darker tint,
+    # laid down first so only its scalloped rim shows round the edge and the holes.
+    for (x, y, r) in puffs:
+        paint.ellipse(c, x, y, r + 2.2, (r + 2.2) * 0.92)
+        paint.set_src(c, edge)
+        c.fill()
+    c.push_group()
+    for (x, y, r) in puffs:
+        _puff(c, x, y, r, tint)
+    c.pop_group_to_source()
+    c.paint()
+    # Bubbles that sit on the lather.
+    for _ in range(38):
+        x, y = rng.uniform(-180, 180), rng.uniform(-170, 250)
+        if not _in_cream_area(pet, x, y) or _cleared(x, y, grow=8):
+            continue
+        r = rng.choice((4, 5, 6, 7, 9, 11))
+        paint.ellipse(c, x, y, r)
+        paint.stroke(c, paint.alpha(paint.WHITE, 0.9), 1.6)
+        paint.ellipse(c, x - r * 0.35, y - r * 0.35, r * 0.3, r * 0.22)
+        paint.set_src(c, paint.alpha(paint.WHITE, 0.95))
+        c.fill()
     c.restore()
-    flat = c.copy_path_flat()
-    c.new_path()
-    pts = [(p[0], p[1]) for kind, p in flat if kind != 3 and len(p) == 2]
-    for i in range(0, len(pts), 3):
-        x, y = pts[i]
-        r = rng.uniform(7, 13) * s
-        _foam_bubble(c, x, y, r, tint, 0.8)
 
 
 def bath_mask(c, w, h, pet_name, n):
@@ -784,7 +787,9 @@ def bath_mask(c, w, h, pet_name, n):
     hy = Scene.y(hy)
     s = BATH_S
     if n in (1, 2):
-        _cream_foam(c, pet, hx, hy, s, rgb("#ff9cc2") if n == 1 else rgb("#7fe0b0"), n)
+        # Puffs stay clear of the picture's lower edge, so the lather ends in scallops.
+        bottom = (Scene.y(BATH_MASK_AT[pet_name][1] - h / 2) - hy) / s - 30
+        _cream_foam(c, pet, hx, hy, s, CREAMS[n], n, bottom)
         return
     if n == 3:
         # Mud splashes, washed off by the pink cream.

@@ -43,9 +43,10 @@ def flash(c, w, h):
 
 
 def _click(seconds, freq, seed):
-    """One soft mechanical click: a burst of dark noise with a short body under it."""
+    """One mechanical click: a burst of noise, bright like metal, with a short body under it."""
     n = int(seconds * RATE)
-    burst = audio.lowpass(audio.noise(n, seed), freq, 4)
+    x = audio.noise(n, seed)
+    burst = [a + 0.7 * b for a, b in zip(audio.lowpass(x, freq, 4), audio.highpass(audio.highpass(x, 5000), 5000))]
     body = audio.tone(freq / 6, seconds, [(1, 1.0, 1.0), (2.1, 0.3, 0.5)], attack=0.001, decay=seconds / 3)
     env = audio.env_exp(n, 0.0015, seconds / 5)
     return [(burst[i] * 0.8 + body[i] * 0.5) * env[i] for i in range(n)]
@@ -54,9 +55,9 @@ def _click(seconds, freq, seed):
 def shutter():
     """Click, a short whirr, clack: about a quarter of a second."""
     out = audio.silence(0.26)
-    audio.add(out, _click(0.06, 3200, 71), 0, 1.0)
+    audio.add(out, _click(0.06, 4200, 71), 0, 1.0)
     whirr = audio.lowpass(audio.noise(int(0.09 * RATE), 72), 1400, 2)
     env = audio.env_adsr(len(whirr), 0.02, 0.03, 0.4, 0.03)
     audio.add(out, [v * e for v, e in zip(whirr, env)], int(0.03 * RATE), 0.25)
-    audio.add(out, _click(0.08, 2400, 73), int(0.13 * RATE), 0.9)
+    audio.add(out, _click(0.08, 3400, 73), int(0.13 * RATE), 0.9)
     return Sound(out)

@@ -52,7 +52,7 @@ SIZES = {
     "touch_dot": (32, 32),
     "touch_dot_large": (64, 64),
     "star": (96, 96),
-    "strand": (30, 300),
+    "strand": (36, 132),
     "short_strand": (36, 44),
     # Dress-up.
     "dressup_corner": (84, 84),

@@ -4,6 +4,7 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
+#include "engine/render_texture.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
 #include "game/dressup/dressup_scene.hpp"
@@ -25,6 +26,31 @@ constexpr int kFlashZ = 31;
 constexpr float kFlashScale = 16;
 constexpr double kFlashRise = 0.04;
 constexpr double kFlashFall = 0.25;
+// The photo shown back: over the flash, it comes up at the middle of the screen, stays a moment, then
+// flies into the camera and is gone, about two seconds in all.
+constexpr int kThumbnailZ = 32;
+constexpr float kThumbnailPops = 0.85f;
+constexpr float kThumbnailShown = 0.6f;
+constexpr float kThumbnailInCamera = 0.08f;
+constexpr double kThumbnailUp = 0.2;
+constexpr double kThumbnailStay = 1.0;
+constexpr double kThumbnailFly = 0.5;
+
+// The photo shown back to the child, then gone into the camera at `camera`.
+void showBack(snug::Node& layer, const std::shared_ptr<snug::RenderTexture>& picture, snug::Vec2 camera) {
+    layer.removeChildByTag(kPhotoThumbnailTag);
+    picture->setTag(kPhotoThumbnailTag);
+    picture->setPosition(512, 384);
+    picture->setScale(kThumbnailPops);
+    layer.addChild(picture, kThumbnailZ);
+    snug::RenderTexture* shown = picture.get();
+    shown->runAction(snug::Sequence::create(
+        {snug::ScaleTo::create(kThumbnailUp, kThumbnailShown), snug::DelayTime::create(kThumbnailStay),
+         snug::ScaleTo::create(kThumbnailFly, kThumbnailInCamera),
+         snug::CallFunc::create([shown] { shown->removeFromParent(); })}));
+    shown->runAction(snug::Sequence::create({snug::DelayTime::create(kThumbnailUp + kThumbnailStay),
+                                             snug::MoveTo::create(kThumbnailFly, camera)}));
+}
 
 } // namespace
 
@@ -55,11 +81,10 @@ void DressUpScene::PhotoAction() {
     audio.stopAllEffects();
     audio.playEffect(kShutterSound, false);
 
-    // The photo is the look the child made, not the camera that took it.
-    cameraMenu->setVisible(false);
-    cameraFlash->setVisible(false);
-    std::optional<snug::Photo> photo = parent() ? photographScene(*parent()) : std::nullopt;
-    cameraMenu->setVisible(true);
+    // The photo is the look the child made: the furniture of the corner, the camera and its flash
+    // included, stays out of it. A photo still flying to the camera gives way to the new one.
+    removeChildByTag(kPhotoThumbnailTag);
+    std::optional<Keepsake> keepsake = photographLook(*this);
 
     cameraFlash->stopAllActions();
     cameraFlash->setOpacity(0);
@@ -67,10 +92,11 @@ void DressUpScene::PhotoAction() {
     cameraFlash->runAction(snug::Sequence::create(
         {snug::FadeTo::create(kFlashRise, 255), snug::FadeTo::create(kFlashFall, 0),
          snug::CallFunc::create([flash = cameraFlash] { flash->setVisible(false); })}));
-    if (!photo) {
+    if (!keepsake) {
         snug::log("photo: the scene could not be drawn into a picture");
         return;
     }
-    // A failed save has logged its line in the album; the child sees the same flash either way.
-    (void)album->save(*photo);
+    // A failed save has logged its line in the album; the child sees the same photo either way.
+    (void)album->save(keepsake->photo);
+    showBack(*this, keepsake->picture, snug::Vec2{512, 384} + kCameraOffset);
 }

@@ -138,7 +138,7 @@ protected:
 };
 
 // A folder that cannot be made is survived too: the album's own tests try every kind.
-TEST_F(DesktopPhotos, TheCameraSavesAPhotoOfTheWindowInThePhotoFolder) {
+TEST_F(DesktopPhotos, TheCameraSavesAFramedPhotoInThePhotoFolder) {
     const fs::path album = m_dir / "Pictures" / "Snugtail";
     const ChildResult result = playToThePhoto(album);
     ASSERT_FALSE(result.timedOut) << result.output;
@@ -153,8 +153,14 @@ TEST_F(DesktopPhotos, TheCameraSavesAPhotoOfTheWindowInThePhotoFolder) {
     EXPECT_EQ(photos[0].filename().string().rfind("snugtail-", 0), 0u) << photos[0];
     const std::optional<Screenshot> photo = Screenshot::load(photos[0]);
     ASSERT_TRUE(photo);
-    EXPECT_EQ(photo->width(), kPhotoWindowWidth);
-    EXPECT_EQ(photo->height(), kPhotoWindowHeight);
+    // The photo is drawn at design resolution, a portrait round the stage, whatever the window.
+    EXPECT_EQ(photo->width(), 672);
+    EXPECT_EQ(photo->height(), 768);
+    // Framed: a white mat at the sides and a deeper one at the bottom.
+    const Color4B white{255, 255, 255, 255};
+    EXPECT_TRUE(colorNear(photo->atDesign(10, 384), white));
+    EXPECT_TRUE(colorNear(photo->atDesign(1014, 384), white));
+    EXPECT_TRUE(colorNear(photo->atDesign(512, 30), white));
 }
 
 TEST(DesktopStart, SaysItsVersionAndRefusesAFolderWithoutPictures) {

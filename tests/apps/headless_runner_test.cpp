@@ -223,9 +223,16 @@ constexpr const char* kToTheDogsDressUp =
     "tap 538 203\nframes 1\ntap 772 204\nframes 1\ntap 750 395\nframes 2\n"
     "tap 967 724\nframes 2\n";
 constexpr Vec2 kCamera{280, 714};
-constexpr Vec2 kItemPanel{948, 400};
+constexpr Vec2 kPetsChest{512, 120};
+// The keepsake photo: design columns 176 to 848 at one pixel a unit, in a white mat.
+constexpr float kPhotoLeft = 176, kPhotoWidth = 672;
 
-TEST_F(HeadlessRunner, PhotosLandInTheOutputFolderUnderNewNamesAtTheWindowsSize) {
+// The photo's pixel over a design point, probed through the screenshot's design mapping.
+Color4B inPhoto(const Screenshot& photo, Vec2 design) {
+    return photo.atDesign((design.x - kPhotoLeft) * 1024 / kPhotoWidth, design.y);
+}
+
+TEST_F(HeadlessRunner, PhotosLandInTheOutputFolderUnderNewNamesFramedAtOneSize) {
     const fs::path art = SNUG_TEST_ASSET_DIR;
     if (!fs::exists(art / "dressup_camera_ipad.png")) {
         GTEST_SKIP() << "no generated pictures in " << art;
@@ -244,12 +251,13 @@ TEST_F(HeadlessRunner, PhotosLandInTheOutputFolderUnderNewNamesAtTheWindowsSize)
     const Screenshot scene = shot("scene");
     for (const char* name : {"photo", "photo-2", "photo-3", "photo-4"}) {
         const Screenshot photo = shot(name);
-        EXPECT_EQ(photo.width(), 800) << name;
-        EXPECT_EQ(photo.height(), 600) << name;
-        EXPECT_EQ(photo.atDesign(kItemPanel.x, kItemPanel.y), scene.atDesign(kItemPanel.x, kItemPanel.y))
-            << name << ": the scene itself";
-        EXPECT_NE(photo.atDesign(kCamera.x, kCamera.y), scene.atDesign(kCamera.x, kCamera.y))
+        EXPECT_EQ(photo.width(), 672) << name << ": the design's resolution, whatever the window";
+        EXPECT_EQ(photo.height(), 768) << name;
+        EXPECT_TRUE(colorNear(inPhoto(photo, kPetsChest), scene.atDesign(kPetsChest.x, kPetsChest.y), 12))
+            << name << ": the pet itself";
+        EXPECT_FALSE(colorNear(inPhoto(photo, kCamera), scene.atDesign(kCamera.x, kCamera.y), 12))
             << name << ": no camera in the photo";
+        EXPECT_TRUE(colorNear(photo.atDesign(10, 384), Color4B{255, 255, 255, 255})) << name << ": framed";
     }
     EXPECT_FALSE(fs::exists(m_out / "shots" / "photo-5.png"));
 }

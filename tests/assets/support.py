@@ -65,7 +65,7 @@ def jpeg_header_size(path):
     raise ValueError("%s: no frame header" % path)
 
 
-RATE = 32000
+RATE = 44100
 
 
 def decode_sound(path):
@@ -73,6 +73,23 @@ def decode_sound(path):
     raw = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-i", path, "-f", "s16le", "-ac", "1",
                           "-ar", str(RATE), "-"], capture_output=True, check=True).stdout
     return list(struct.unpack("<%dh" % (len(raw) // 2), raw))
+
+
+def ebur128(path):
+    """(momentary max LUFS, integrated LUFS, true peak dBTP) of a sound file, from ffmpeg's
+    EBU R128 meter over the decoded file with half a second of silence after it (so a
+    short cue fills a whole 400 ms momentary window)."""
+    import re
+
+    log = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-i", path, "-af",
+                          "apad=pad_dur=0.5,ebur128=peak=true:framelog=info", "-f", "null", "-"],
+                         capture_output=True, check=True).stderr.decode("utf-8", "replace")
+    momentary = [float(v) for v in re.findall(r"\bM:\s*(-?[0-9.]+)\b", log)]
+    integrated = re.search(r"Integrated loudness:\s*I:\s*(-?[0-9.]+) LUFS", log)
+    peak = re.search(r"True peak:\s*Peak:\s*(-?[0-9.]+) dBFS", log)
+    if not momentary or not integrated or not peak:
+        raise ValueError("%s: no loudness in the meter's log" % path)
+    return max(momentary), float(integrated.group(1)), float(peak.group(1))
 
 
 def picture_names():

@@ -2,14 +2,19 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -59,11 +64,16 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
-    std::vector<std::string> folderEntries() {
+    // Sorted. The lock file beside a settings file stays once a store has taken it.
+    std::vector<std::string> folderEntries(bool withLocks = true) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_folder)) {
-            names.push_back(entry.path().filename().string());
+            const std::string name = entry.path().filename().string();
+            if (withLocks || !name.ends_with(".lock")) {
+                names.push_back(name);
+            }
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -140,11 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"nul_byte", std::string("sound=tr\0ue\n", 12)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileStoreTest, UnreadableFileCountsAsEmptyWithOneLogLine) {
-    fs::create_directory(m_path); // A folder where the file should be.
-    FileStore store(m_path);
-    EXPECT_TRUE(store.getBool("sound", true));
-    EXPECT_EQ(m_log.lines().size(), 1u);
+// Each is refused on the opened file, not on its name; a FIFO no writer opens would block a reader that
+// opened it blocking, so a regression hangs (the test's timeout) rather than passes.
+TEST_F(FileStoreTest, WhatIsNoRegularFileCountsAsEmptyWithOneLogLine) {
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const auto& [name, make] : cases) {
+        fs::remove_all(m_path);
+        make(m_path);
+        const std::size_t linesBefore = m_log.lines().size();
+        FileStore store(m_path);
+        EXPECT_TRUE(store.getBool("sound", true)) << name;
+        EXPECT_EQ(m_log.lines().size(), linesBefore + 1) << name;
+    }
 }
 
 TEST_F(FileStoreTest, OversizedFileCountsAsEmpty) {
@@ -176,7 +197,7 @@ TEST_F(FileStoreTest, FlushLeavesOnlyTheSettingsFile) {
     ASSERT_TRUE(store.flush());
     store.setBool("sound", false);
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.txt"});
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"settings.txt", "settings.txt.lock"}));
 }
 
 TEST_F(FileStoreTest, OpeningRemovesOnlyOurOwnUnfinishedSaves) {
@@ -197,10 +218,9 @@ TEST_F(FileStoreTest, OpeningRemovesOnlyOurOwnUnfinishedSaves) {
     std::vector<std::string> expected = others;
     expected.push_back("settings.txt");
     expected.push_back("settings.txt.folder");
-    std::vector<std::string> left = folderEntries();
+    expected.push_back("settings.txt.lock");
     std::sort(expected.begin(), expected.end());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(folderEntries(), expected);
     EXPECT_EQ(m_log.lines(),
               std::vector<std::string>{"store: removed 2 unfinished save(s) beside settings.txt"});
 }
@@ -225,7 +245,7 @@ TEST_F(FileStoreTest, KilledSavesLeaveTheOldOrTheNewFileAndNoLeftovers) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself at kill " << kill;
 
-        leftoversSeen += static_cast<int>(folderEntries().size()) - (fs::exists(m_path) ? 1 : 0);
+        leftoversSeen += static_cast<int>(folderEntries(false).size()) - (fs::exists(m_path) ? 1 : 0);
         if (!fs::exists(m_path)) {
             continue; // killed before its first save
         }
@@ -236,10 +256,200 @@ TEST_F(FileStoreTest, KilledSavesLeaveTheOldOrTheNewFileAndNoLeftovers) {
             ASSERT_EQ(value, values->begin()->second) << "a mix of two saves at kill " << kill;
         }
         const FileStore reopened(m_path);
-        ASSERT_EQ(folderEntries(), std::vector<std::string>{"settings.txt"}) << "kill " << kill;
+        ASSERT_EQ(folderEntries(), (std::vector<std::string>{"settings.txt", "settings.txt.lock"}))
+            << "kill " << kill;
     }
     // The kills must have caught saves in flight, or this test proves nothing.
     EXPECT_GT(leftoversSeen, 0);
+}
+
+// Slows each save between writing its temporary file and syncing it, and tells another process when a
+// save is there: a byte to `inFlight`, then it waits for a byte on `go` (-1: no such pipe).
+class SlowSync final : public FileStoreProbe {
+public:
+    SlowSync(unsigned seed, int inFlight, int go) : m_random(seed), m_inFlight(inFlight), m_go(go) {}
+    void beforeSync() override {
+        char byte = 0;
+        if (::write(m_inFlight, &byte, 1) == 1 && m_go >= 0) {
+            [[maybe_unused]] const ssize_t got = ::read(m_go, &byte, 1); // 0 once the other one ended
+        }
+        ::usleep(static_cast<useconds_t>(m_micros(m_random)));
+    }
+
+private:
+    std::mt19937 m_random;
+    std::uniform_int_distribution<int> m_micros{100, 2000};
+    int m_inFlight;
+    int m_go;
+};
+
+// Two game processes on one file, saving round after round with their syncs slowed, each starting a
+// store of its own while the other's save is in flight: the first waits in its sync until the second
+// has started, the first starts again once the second's save is in flight. Each save must land, the
+// file must parse whenever it is read, and nothing but the file and its lock may be left.
+TEST_F(FileStoreTest, TwoProcessesSavingAtOnceLoseNoSave) {
+    constexpr int kRounds = 100;
+    int firstInFlight[2];
+    int secondStarted[2];
+    int secondInFlight[2];
+    ASSERT_EQ(::pipe(firstInFlight), 0);
+    ASSERT_EQ(::pipe(secondStarted), 0);
+    ASSERT_EQ(::pipe(secondInFlight), 0);
+    const auto saveInRounds = [&](bool first) {
+        ::alarm(15); // A deadlock fails the test instead of stalling the suite.
+        ::signal(SIGPIPE, SIG_IGN);
+        for (const int fd : first ? std::vector<int>{firstInFlight[0], secondStarted[1], secondInFlight[1]}
+                                  : std::vector<int>{firstInFlight[1], secondStarted[0], secondInFlight[0]}) {
+            ::close(fd);
+        }
+        SlowSync slow(first ? 1 : 2, first ? firstInFlight[1] : secondInFlight[1],
+                      first ? secondStarted[0] : -1);
+        int landed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            char byte = 0;
+            const int waitFor = first ? secondInFlight[0] : firstInFlight[0];
+            if ((!first || round > 0) && ::read(waitFor, &byte, 1) != 1) {
+                break; // The other process ended early.
+            }
+            FileStore store(m_path, &slow);
+            if (!first && ::write(secondStarted[1], &byte, 1) != 1) {
+                break;
+            }
+            store.setBool(first ? "first" : "second", round % 2 == 0);
+            landed += store.flush() ? 1 : 0;
+        }
+        ::_exit(landed == kRounds ? 0 : 1);
+    };
+    std::vector<pid_t> pids;
+    for (const bool first : {true, false}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            saveInRounds(first);
+        }
+        pids.push_back(pid);
+    }
+    for (const int* pipe : {firstInFlight, secondStarted, secondInFlight}) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    }
+
+    int reads = 0;
+    int torn = 0;
+    std::vector<int> statuses(pids.size(), 0);
+    std::vector<bool> ended(pids.size(), false);
+    for (std::size_t running = pids.size(); running > 0;) {
+        if (fs::exists(m_path)) {
+            ++reads;
+            torn += FileStore::parse(readFile()).has_value() ? 0 : 1;
+        }
+        for (std::size_t p = 0; p < pids.size(); ++p) {
+            int status = 0;
+            if (!ended[p] && ::waitpid(pids[p], &status, WNOHANG) == pids[p]) {
+                statuses[p] = status;
+                ended[p] = true;
+                --running;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    for (std::size_t p = 0; p < pids.size(); ++p) {
+        EXPECT_TRUE(WIFEXITED(statuses[p]) && WEXITSTATUS(statuses[p]) == 0)
+            << "process " << p << " lost a save or hung";
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"settings.txt", "settings.txt.lock"}));
+}
+
+// Holds the settings file's lock, as another process's save in flight does.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& settings)
+        : m_fd(::open((settings.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldLock() { ::close(m_fd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+TEST_F(FileStoreTest, OpeningLeavesATemporaryFileAloneWhileAnotherSaveIsInFlight) {
+    writeFile("sound=true\n");
+    const fs::path inFlight = m_folder / "settings.txt.aZ09xQ";
+    std::ofstream(inFlight) << "sound=fal";
+    {
+        const HeldLock other(m_path);
+        const FileStore store(m_path);
+        EXPECT_TRUE(store.getBool("sound", false));
+        EXPECT_TRUE(fs::exists(inFlight));
+        EXPECT_TRUE(m_log.lines().empty());
+    }
+    // Its process died without finishing: now it is a leftover.
+    const FileStore later(m_path);
+    EXPECT_FALSE(fs::exists(inFlight));
+    EXPECT_EQ(m_log.lines(),
+              std::vector<std::string>{"store: removed 1 unfinished save(s) beside settings.txt"});
+}
+
+TEST_F(FileStoreTest, ASaveThatCannotHaveTheLockFailsWithOneLogLineAndKeepsItsValues) {
+    FileStore store(m_path);
+    store.setBool("sound", true);
+    {
+        const HeldLock other(m_path);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(m_log.lines().size(), 1u);
+        EXPECT_FALSE(fs::exists(m_path));
+    }
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(FileStore(m_path).getBool("sound", false));
+}
+
+// A folder standing under the lock's name leaves no lock to take: saves still land, and only leftovers
+// older than any save takes are removed.
+TEST_F(FileStoreTest, WithoutALockOnlyOldLeftoversGoAndSavesStillLand) {
+    fs::create_directory(m_folder / "settings.txt.lock");
+    const fs::path old = m_folder / "settings.txt.aZ09xQ";
+    const fs::path young = m_folder / "settings.txt.bY18wR";
+    std::ofstream(old) << "sound=fal";
+    std::ofstream(young) << "sound=tr";
+    fs::last_write_time(old,
+                        fs::file_time_type::clock::now() - FileStore::kLeftoverAge - std::chrono::minutes(1));
+
+    FileStore store(m_path);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_EQ(m_log.lines(),
+              std::vector<std::string>{"store: removed 1 unfinished save(s) beside settings.txt"});
+    store.setBool("sound", true);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(FileStore(m_path).getBool("sound", false));
+}
+
+// Records the folder opens that make renames durable.
+class FolderOpens final : public FileStoreProbe {
+public:
+    void folderOpened(const std::string& path, int fd) override { opens.emplace_back(path, fd); }
+    std::vector<std::pair<std::string, int>> opens;
+};
+
+// The folder sync opens the folder itself whatever its name holds: escaping names is for log lines.
+TEST_F(FileStoreTest, TheFolderSyncOpensTheFolderWhateverItsName) {
+    for (const std::string name : {"plain", "J\xc3\xb6s\xc3\xa9", "back\\slash", "Z\xc3\xbcrich \\ 2"}) {
+        const fs::path folder = m_folder / name;
+        fs::create_directory(folder);
+        FolderOpens probe;
+        FileStore store(folder / "settings.txt", &probe);
+        store.setBool("sound", true);
+        ASSERT_TRUE(store.flush()) << name;
+        ASSERT_EQ(probe.opens.size(), 1u) << name;
+        EXPECT_EQ(probe.opens[0].first, folder.string()) << name;
+        EXPECT_GE(probe.opens[0].second, 0) << name << ": the open failed";
+        EXPECT_TRUE(FileStore(folder / "settings.txt").getBool("sound", false)) << name;
+    }
 }
 
 // Root ignores permission bits, so the unwritable places here defeat everyone.
@@ -262,9 +472,8 @@ TEST_P(UnwritableFolderTest, FlushReturnsFalseWithOneLogLineAndNoLeftovers) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(m_log.lines().size(), linesAfterLoad + 1);
     EXPECT_TRUE(store.getBool("sound", false)) << "a failed flush must not lose the values in memory";
-    std::vector<std::string> entries = folderEntries();
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"busy", "settings.txt"}));
+    // The lock is made wherever the folder takes it.
+    EXPECT_EQ(folderEntries(false), (std::vector<std::string>{"busy", "settings.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnwritableFolderTest,
@@ -313,7 +522,7 @@ TEST_F(FileStoreTest, ConcurrentWritersAndFlushesLoseNothing) {
         }
     }
     EXPECT_EQ(reloaded.getBool("shared", false), store.getBool("shared", true));
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.txt"});
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"settings.txt", "settings.txt.lock"}));
 }
 
 } // namespace

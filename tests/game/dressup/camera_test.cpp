@@ -1,6 +1,7 @@
 // The camera of the dress-up corner: where it stands, what a tap keeps and what it leaves alone, with
 // and without an album on the host, for both pets.
 #include "engine/menu.hpp"
+#include "game/dressup/scene_photo.hpp"
 #include "tests/game/dressup/dressup_play.hpp"
 
 #include <algorithm>
@@ -116,16 +117,16 @@ TEST_P(Camera, IsThumbSizedAndCoversNothingTheCornerShows) {
     expectCameraCoversNothing("with the controls, a hat and both arrows shown");
 }
 
-TEST_P(Camera, ATapKeepsOnePhotoAtTheWindowsSizeWithAFlashAndAClick) {
+TEST_P(Camera, ATapKeepsOneFramedPhotoWithAFlashAndAClick) {
     play.tap(kSlot[2]);
     play.audio().clearCalls();
     tapCamera();
 
     ASSERT_EQ(play.photos().photos().size(), 1u);
     const snug::Photo& photo = play.photos().photos()[0];
-    EXPECT_EQ(photo.width, 1024);
-    EXPECT_EQ(photo.height, 768);
-    EXPECT_EQ(photo.rgba.size(), 1024u * 768u * 4u);
+    EXPECT_EQ(photo.width, kPhotoWidth);
+    EXPECT_EQ(photo.height, kPhotoHeight);
+    EXPECT_EQ(photo.rgba.size(), static_cast<std::size_t>(kPhotoWidth) * kPhotoHeight * 4);
 
     const auto effects = play.audio().callsOf("playEffect");
     ASSERT_EQ(effects.size(), 1u);
@@ -144,13 +145,18 @@ TEST_P(Camera, APhotoMovesNothingAndPlaysNothingOfTheCorner) {
     DressUpScene& s = scene();
     play.tap(kSlot[1]);
     play.frames(1);
-    const std::vector<const Node*> skip = {s.cameraFlash};
+    std::vector<const Node*> skip = {s.cameraFlash};
     const std::vector<NodeState> before = stateOf(s, skip);
     const std::size_t clipArts = static_cast<std::size_t>(s.clipArtCount);
     const int selected = s.selectedTag;
     // No frame passes, so only the tap itself could have changed anything.
     play.press(centreOf(*s.cameraItem));
     play.release();
+    // The photo shown back is the only node the tap adds.
+    Node* shown = s.getChildByTag(kPhotoThumbnailTag);
+    ASSERT_NE(shown, nullptr);
+    skip.push_back(shown);
+    forEachNode(*shown, [&](Node& node) { skip.push_back(&node); });
     const std::vector<NodeState> after = stateOf(s, skip);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -164,13 +170,46 @@ TEST_P(Camera, APhotoMovesNothingAndPlaysNothingOfTheCorner) {
     EXPECT_EQ(play.photos().photos().size(), 2u) << "every tap is a new photo";
 }
 
-TEST_P(Camera, ThePhotoTakesTheWindowsSize) {
+TEST_P(Camera, ThePhotoHasOneSizeOnEveryWindow) {
     play.director().setFrameSize(800, 600);
     tapCamera();
     ASSERT_EQ(play.photos().photos().size(), 1u);
-    EXPECT_EQ(play.photos().photos()[0].width, 800);
-    EXPECT_EQ(play.photos().photos()[0].height, 600);
-    EXPECT_EQ(play.photos().photos()[0].rgba.size(), 800u * 600u * 4u);
+    EXPECT_EQ(play.photos().photos()[0].width, kPhotoWidth);
+    EXPECT_EQ(play.photos().photos()[0].height, kPhotoHeight);
+}
+
+TEST_P(Camera, ThePhotoIsShownBackAndFliesIntoTheCamera) {
+    DressUpScene& s = scene();
+    tapCamera();
+    Node* shown = s.getChildByTag(kPhotoThumbnailTag);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->position(), snug::Vec2(512, 384));
+    play.wait(0.6);
+    ASSERT_EQ(s.getChildByTag(kPhotoThumbnailTag), shown) << "it stays a moment";
+    EXPECT_FLOAT_EQ(shown->scaleX(), 0.6f);
+    EXPECT_EQ(shown->position(), snug::Vec2(512, 384));
+    play.wait(0.8);
+    ASSERT_EQ(s.getChildByTag(kPhotoThumbnailTag), shown);
+    const Rect camera = worldBox(*s.cameraItem);
+    const snug::Vec2 at = shown->position();
+    EXPECT_LT(std::hypot(at.x - camera.midX(), at.y - camera.midY()),
+              std::hypot(512 - camera.midX(), 384 - camera.midY()))
+        << "on its way to the camera";
+    play.wait(0.5);
+    EXPECT_EQ(s.getChildByTag(kPhotoThumbnailTag), nullptr) << "gone into the camera";
+}
+
+TEST_P(Camera, ASecondPhotoReplacesTheOneStillShown) {
+    DressUpScene& s = scene();
+    tapCamera();
+    play.wait(0.5);
+    tapCamera();
+    int shown = 0;
+    for (const auto& child : s.children()) {
+        shown += child->tag() == kPhotoThumbnailTag ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(play.photos().photos().size(), 2u);
 }
 
 TEST_P(Camera, AFullAlbumGetsTheSameFlashAndNothingElse) {

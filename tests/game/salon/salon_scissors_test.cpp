@@ -2,6 +2,7 @@
 
 #include "engine/node.hpp"
 #include "game/salon/salon_pets.hpp"
+#include "game/salon/styling_rules.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
 
 #include <cmath>
@@ -71,12 +72,12 @@ struct DistanceCase {
 };
 
 TEST_P(Scissors, DistanceFromTheRootDecidesTheLengthLeftAndRoundTensOfThirtyCutNothing) {
+    // As far as a flat lock at the oil's longest reaches under the touch dot; the bands beyond are
+    // the rule's alone (ScissorsRule below).
     const DistanceCase cases[] = {
         {1, 0.1f},   {29, 0.1f},  {30, 1.5f},  {31, 0.2f},  {59, 0.2f},  {60, 1.5f},  {61, 0.3f},
         {89, 0.3f},  {90, 1.5f},  {91, 0.4f},  {120, 1.5f}, {121, 0.5f}, {150, 1.5f}, {151, 0.6f},
-        {180, 1.5f}, {181, 0.7f}, {209, 0.7f}, {210, 1.5f}, {211, 0.8f}, {240, 1.5f}, {241, 0.9f},
-        {270, 1.5f}, {271, 1.0f}, {300, 1.5f}, {301, 1.1f}, {330, 1.5f}, {331, 1.2f}, {360, 1.5f},
-        {361, 1.3f}, {389, 1.3f}, {390, 1.5f}, {391, 1.4f}, {409, 1.4f}, {410, 1.5f}, {440, 1.5f},
+        {180, 1.5f}, {181, 0.7f}, {209, 0.7f}, {210, 1.5f}, {211, 0.8f},
     };
     const int strand = pet() == Pet::Dog ? 0 : 28;
     for (const DistanceCase& c : cases) {
@@ -106,7 +107,19 @@ struct ThresholdCase {
     float leaves;
 };
 
-TEST_P(Scissors, LengthThresholdsAreComparedInDoublePrecision) {
+TEST(ScissorsRule, EveryBandOfDistancesLeavesItsLengthAndRoundTensOfThirtyCutNothing) {
+    const DistanceCase cases[] = {
+        {0, 1.5f},   {1, 0.1f},   {29, 0.1f},  {30, 1.5f},  {31, 0.2f},  {180, 1.5f},
+        {181, 0.7f}, {211, 0.8f}, {240, 1.5f}, {241, 0.9f}, {270, 1.5f}, {271, 1.0f},
+        {300, 1.5f}, {301, 1.1f}, {330, 1.5f}, {331, 1.2f}, {360, 1.5f}, {361, 1.3f},
+        {389, 1.3f}, {390, 1.5f}, {391, 1.4f}, {409, 1.4f}, {410, 1.5f}, {440, 1.5f},
+    };
+    for (const DistanceCase& c : cases) {
+        EXPECT_EQ(scissorsCut(c.distance, 1.5f), c.leaves) << "at " << c.distance;
+    }
+}
+
+TEST(ScissorsRule, LengthThresholdsAreComparedInDoublePrecision) {
     const ThresholdCase cases[] = {
         {"0.2 is still longer than 0.2 and is cut to 0.1", 0.2f, 15, 0.1f},
         {"0.1 cannot be cut", 0.1f, 15, 0.1f},
@@ -117,6 +130,32 @@ TEST_P(Scissors, LengthThresholdsAreComparedInDoublePrecision) {
         {"0.9 is not at least 0.9 either", 0.9f, 225, 0.9f},
         {"1.0 is exactly 1.0 and is cut to 0.9", 1.0f, 255, 0.9f},
         {"0.2 is not 0.3 long", 0.2f, 45, 0.2f},
+    };
+    for (const ThresholdCase& c : cases) {
+        EXPECT_EQ(scissorsCut(c.distance, c.start), c.leaves) << c.what;
+    }
+}
+
+struct FallingCase {
+    float length;
+    float emitterScale;
+};
+
+TEST(ScissorsRule, AFallingLockGrowsWithTheLengthItHad) {
+    const FallingCase cases[] = {
+        {std::nextafter(1.5f, 2.0f), 7}, {1.5f, 5}, {1.0f, 3}, {0.5f, 2}, {0.2f, 1}, {0.1f, 1}};
+    for (const FallingCase& c : cases) {
+        EXPECT_EQ(fallingHairScale(c.length), c.emitterScale) << c.length;
+    }
+}
+
+TEST_P(Scissors, AFingerWithinTheLockCutsInDoublePrecision) {
+    // The float edges that a finger on a lock still reaches.
+    const ThresholdCase cases[] = {
+        {"0.2 is still longer than 0.2 and is cut to 0.1", 0.2f, 15, 0.1f},
+        {"0.1 cannot be cut", 0.1f, 15, 0.1f},
+        {"0.7 is cut to 0.2", 0.7f, 45, 0.2f},
+        {"1.0 is exactly 1.0 and is cut to 0.4", 1.0f, 105, 0.4f},
     };
     const int strand = pet() == Pet::Dog ? 0 : 28;
     for (const ThresholdCase& c : cases) {
@@ -165,8 +204,9 @@ TEST_P(Scissors, ShortCutsMakeThePetSadOrWeirdOncePerTouch) {
 TEST_P(Scissors, ANewTouchOnAShortStrandIsSadAgainAndShowsTheSadFace) {
     const SalonPet& row = pet() == Pet::Dog ? kDogSalon : kCatSalon;
     isolate(0, 1.0f);
-    cutAt(along(0, 45));
+    cutAt(along(0, 75));
     play.audio().clearCalls();
+    // The lock left at 0.3 still reaches under a finger 45 out, which cuts it to 0.2.
     cutAt(along(0, 45));
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Scissor.m4a", row.sad.sound}));
     EXPECT_EQ(salon().effectInSlot(HairCutScene::SadSound), play.audio().callsOf("playEffect").back().id);
@@ -175,12 +215,8 @@ TEST_P(Scissors, ANewTouchOnAShortStrandIsSadAgainAndShowsTheSadFace) {
     EXPECT_EQ(salon().face()->runningActionCount(), 1u);
 }
 
-struct FallingCase {
-    float length;
-    float emitterScale;
-};
-
 TEST_P(Scissors, TheFallingLockIsTheStrandsPictureSizedByItsLength) {
+    // A lock at 0.1 (13 long) no longer reaches a finger 30 out; ScissorsRule covers its size.
     const FallingCase cases[] = {
         {std::nextafter(1.5f, 2.0f), 7},
         {1.5f, 5},
@@ -191,11 +227,11 @@ TEST_P(Scissors, TheFallingLockIsTheStrandsPictureSizedByItsLength) {
         {0.4f, 2},
         {0.3f, 2},
         {0.2f, 1},
-        {0.1f, 1},
     };
     for (const FallingCase& c : cases) {
         isolate(0, c.length);
         const std::size_t before = fallingHair().size();
+        // 30 out the scissors cut nothing, so the lock falls at the length it had.
         cutAt(along(0, 30));
         const auto all = fallingHair();
         ASSERT_EQ(all.size(), before + 1) << c.length;
