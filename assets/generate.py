@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from snugart import manifest  # noqa: E402
+from snugart.jobs import build_jobs  # noqa: E402
 
 
 def _weight(item):
@@ -59,7 +60,7 @@ def generate(out, only=None, jobs=None, verbose=False):
             raise SystemExit("not in the asset list: " + ", ".join(unknown))
         files = [f for f in files if f[0] in set(only)]
     files.sort(key=_weight)
-    jobs = jobs or os.cpu_count() or 2
+    jobs = build_jobs(jobs or 0)
     t0 = time.perf_counter()
     timings = []
     if jobs == 1 or len(files) == 1:
@@ -83,7 +84,7 @@ def main(argv=None):
     ap.add_argument("--out", help="folder for the assets")
     ap.add_argument("--only", nargs="+", help="make only these files")
     ap.add_argument("--match", metavar="REGEX", help="make only the files whose names match REGEX")
-    ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: every core)")
+    ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: the build's job count, else every core)")
     ap.add_argument("--list", action="store_true", help="print the asset list and stop")
     ap.add_argument("--contact-sheet", metavar="FILE", help="write a review sheet of the pictures in --out")
     ap.add_argument("--preview", metavar="DIR", help="write scene mock-ups built from the pictures in --out")

@@ -41,6 +41,7 @@ sys.path.insert(0, HERE)
 
 from snugart import manifest  # noqa: E402
 from snugart.sizes import SIZES  # noqa: E402
+from snugart.jobs import build_jobs  # noqa: E402
 
 INDEX = "atlas_index.txt"
 # GLES2 guarantees only 64, but every tablet the game targets takes 2048.
@@ -194,7 +195,7 @@ def write_page(job):
 def write(folder, jobs=None):
     pages = layout()
     work = [(folder, f, w, h, placed) for f, w, h, placed in pages]
-    with multiprocessing.get_context("fork").Pool(jobs or os.cpu_count() or 2) as pool:
+    with multiprocessing.get_context("fork").Pool(build_jobs(jobs or 0)) as pool:
         list(pool.imap_unordered(write_page, work))
     tmp = os.path.join(folder, ".tmp-" + INDEX)
     with open(tmp, "w") as f:

@@ -17,7 +17,9 @@ namespace {
 Director* g_director = nullptr;
 } // namespace
 
-Director::Director(const Services& services) : m_services(services) {
+Director::Director(const Services& services, const AssetSource* assets)
+    : m_services(services), m_assets(assets), m_renderTargets(std::make_shared<RenderTargetRegistry>()) {
+
     assert(services.renderer && services.audio && services.http && services.store && services.host &&
            services.messageBox);
     assert(!g_director && "one director per process");
@@ -43,6 +45,12 @@ Director::~Director() {
     m_running.reset();
     m_textures->removeAllTextures();
     g_director = nullptr;
+}
+
+std::uint32_t Director::nextParticleSeed() {
+    const std::uint32_t seed = m_nextParticleSeed;
+    m_nextParticleSeed = m_nextParticleSeed * 1664525u + 1013904223u;
+    return seed;
 }
 
 Director* Director::current() {
@@ -154,7 +162,7 @@ void Director::contextLost() {
 void Director::contextRestored() {
     m_services.renderer->contextRestored();
     m_textures->contextRestored();
-    RenderTexture::restoreAll();
+    m_renderTargets->restoreAll();
 }
 
 void Director::purgeCachedTextures() {

@@ -13,7 +13,9 @@
 
 namespace snug {
 
+class AssetSource;
 class AudioPlayer;
+class RenderTargetRegistry;
 class HostBridge;
 class HttpClient;
 class MessageBox;
@@ -43,7 +45,9 @@ struct Services {
 // Exactly one director exists while a host runs the game; the host creates and destroys it.
 class Director {
 public:
-    explicit Director(const Services& services);
+    // Assets come from `assets` (kept alive by the host), or from the process's fallback source when it
+    // is null (see assetSource()).
+    explicit Director(const Services& services, const AssetSource* assets = nullptr);
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -118,6 +122,16 @@ public:
     // The host's photo album, or nullptr where it keeps none.
     [[nodiscard]] PhotoAlbum* photos() const { return m_services.photos; }
     [[nodiscard]] TextureCache& textureCache() const { return *m_textures; }
+    // The asset source the host named, or nullptr (the process's fallback is in force).
+    [[nodiscard]] const AssetSource* ownAssets() const { return m_assets; }
+    // The render textures alive on this director, redrawn after a context loss.
+    [[nodiscard]] const std::shared_ptr<RenderTargetRegistry>& renderTargets() const {
+        return m_renderTargets;
+    }
+    // The seed of the next particle emitter: each draws from a sequence of its own, seeded in creation
+    // order, so a replayed session looks the same. Every call moves the sequence on.
+    [[nodiscard]] std::uint32_t nextParticleSeed();
+    void reseedParticles(std::uint32_t seed) { m_nextParticleSeed = seed; }
     [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
     [[nodiscard]] ActionManager& actionManager() { return m_actions; }
     [[nodiscard]] TouchDispatcher& touchDispatcher() { return m_touches; }
@@ -127,6 +141,9 @@ private:
     void swapScene();
 
     Services m_services;
+    const AssetSource* m_assets = nullptr;
+    std::shared_ptr<RenderTargetRegistry> m_renderTargets;
+    std::uint32_t m_nextParticleSeed = 0x2545F491u;
     Scheduler m_scheduler;
     ActionManager m_actions;
     TouchDispatcher m_touches;

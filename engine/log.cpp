@@ -46,9 +46,11 @@ void emit(LogLevel level, const char* format, std::va_list args) {
 
 } // namespace
 
-void setLogSink(LogSink* sink) {
+LogSink* setLogSink(LogSink* sink) {
     std::lock_guard lock(g_logMutex);
+    LogSink* previous = g_sink;
     g_sink = sink;
+    return previous;
 }
 
 void setLogLevel(LogLevel least) {

@@ -11,9 +11,10 @@ public:
     virtual void write(std::string_view line) = 0;
 };
 
-// Replaces the process-wide sink (nullptr restores the standard error sink). The caller keeps the
-// sink alive while it is installed.
-void setLogSink(LogSink* sink);
+// Replaces the process-wide sink (nullptr restores the standard error sink) and returns the one it
+// replaced (nullptr: standard error), so an owner can put it back. The caller keeps the sink alive
+// while it is installed. Process-wide on purpose: any thread may log, with or without a game running.
+LogSink* setLogSink(LogSink* sink);
 
 // How much a line matters. The game's own lines are ordinary; something that went wrong and that a
 // player or developer should hear of is a warning or an error.

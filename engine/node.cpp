@@ -13,8 +13,6 @@ namespace snug {
 namespace {
 
 std::atomic<std::size_t> g_liveNodes{0};
-// Order of arrival: whoever was added or re-layered last draws on top of its z-order equals.
-std::uint64_t g_nextArrival = 1;
 
 } // namespace
 
@@ -58,7 +56,7 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int zOrder) {
     }
     child->m_parent = this;
     child->m_zOrder = zOrder;
-    child->m_arrival = g_nextArrival++;
+    child->m_arrival = m_nextArrival++;
     m_children.push_back(child);
     m_childrenSorted = false;
     if (m_running) {
@@ -71,7 +69,7 @@ void Node::reorderChild(Node* child, int zOrder) {
         return;
     }
     child->m_zOrder = zOrder;
-    child->m_arrival = g_nextArrival++;
+    child->m_arrival = m_nextArrival++;
     m_childrenSorted = false;
 }
 

@@ -46,14 +46,12 @@ public:
     [[nodiscard]] float rotation() const { return m_rotation; }
     // A layer's position places its origin, ignoring the anchor; scale and rotation still pivot about it.
     void setIgnoreAnchorForPosition(bool ignore) { m_ignoreAnchorForPosition = ignore; }
-    [[nodiscard]] bool ignoresAnchorForPosition() const { return m_ignoreAnchorForPosition; }
 
     // --- appearance ------------------------------------------------------------------------------
     void setVisible(bool visible) { m_visible = visible; }
     [[nodiscard]] bool isVisible() const { return m_visible; }
     void setOpacity(std::uint8_t opacity) { m_opacity = opacity; }
     [[nodiscard]] std::uint8_t opacity() const { return m_opacity; }
-    void setColor(Color3B color) { m_color = color; }
     [[nodiscard]] Color3B color() const { return m_color; }
 
     // --- tree ------------------------------------------------------------------------------------
@@ -137,6 +135,9 @@ private:
     Color3B m_color;
     int m_zOrder = 0;
     std::uint64_t m_arrival = 0;
+    // Order of arrival among this node's children: whoever was added or re-layered last draws on top of
+    // its z-order equals. Only siblings are ever compared, so each parent counts its own.
+    std::uint64_t m_nextArrival = 1;
     int m_tag = kNoTag;
     Node* m_parent = nullptr;
     mutable std::vector<std::shared_ptr<Node>> m_children;

@@ -1,5 +1,6 @@
 #include "engine/particles.hpp"
 
+#include "engine/director.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/texture.hpp"
 
@@ -9,8 +10,8 @@
 
 namespace snug {
 namespace {
-// Every emitter draws from its own sequence, seeded in creation order, so a replayed session looks the same.
-std::uint32_t g_nextSeed = 0x2545F491u;
+// The seed of an emitter made with no director around (a test of the emitter alone).
+constexpr std::uint32_t kLoneSeed = 0x2545F491u;
 } // namespace
 
 std::shared_ptr<ParticleEmitter> ParticleEmitter::createSnow(int totalParticles) {
@@ -25,14 +26,17 @@ std::shared_ptr<ParticleEmitter> ParticleEmitter::createSnow(int totalParticles)
     return emitter;
 }
 
-ParticleEmitter::ParticleEmitter(int totalParticles)
-    : m_total(std::max(0, totalParticles)), m_seed(g_nextSeed) {
-    g_nextSeed = g_nextSeed * 1664525u + 1013904223u;
+ParticleEmitter::ParticleEmitter(int totalParticles) : m_total(std::max(0, totalParticles)) {
+    Director* director = Director::current();
+    m_seed = director ? director->nextParticleSeed() : kLoneSeed;
     m_particles.reserve(static_cast<std::size_t>(m_total));
 }
 
 void ParticleEmitter::reseedAll(std::uint32_t seed) {
-    g_nextSeed = seed;
+    // Without a director there is nothing to reseed: the next director starts its own sequence afresh.
+    if (Director* director = Director::current()) {
+        director->reseedParticles(seed);
+    }
 }
 
 float ParticleEmitter::random(float base, float variance) {

@@ -17,8 +17,9 @@ public:
     // The falling-snow preset: particles drift down from the emitter's position, turning slowly and fading
     // out at the end of their life. At most `totalParticles` are alive at once; the first is emitted at once.
     static std::shared_ptr<ParticleEmitter> createSnow(int totalParticles);
-    // Emitters made from now on draw their particles from the sequence `seed` starts; a test that
-    // plays one scene twice gets the same snow both times.
+    // Emitters the running director makes from now on draw their particles from the sequence `seed`
+    // starts. Each director starts the same sequence afresh, so a test that plays one scene twice, on
+    // two directors, gets the same snow both times.
     static void reseedAll(std::uint32_t seed);
 
     explicit ParticleEmitter(int totalParticles);
@@ -45,7 +46,6 @@ public:
 
     [[nodiscard]] bool isActive() const { return m_active; }
     [[nodiscard]] std::size_t particleCount() const { return m_particles.size(); }
-    void stopSystem() { m_active = false; }
 
     void onEnter() override;
     void update(float dt);

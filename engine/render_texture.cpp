@@ -9,10 +9,6 @@
 #include <cmath>
 
 namespace snug {
-namespace {
-std::vector<RenderTexture*> g_renderTextures;
-} // namespace
-
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
     auto texture = std::make_shared<RenderTexture>(width, height);
     auto sprite = Sprite::createWithTexture(texture->m_texture);
@@ -29,11 +25,14 @@ RenderTexture::RenderTexture(int width, int height) : m_width(width), m_height(h
         std::make_shared<Texture>(&renderer, renderer.createRenderTarget(width, height), std::string{});
     setAnchorPoint({0.5f, 0.5f});
     setContentSize({static_cast<float>(width), static_cast<float>(height)});
-    g_renderTextures.push_back(this);
+    m_registry = Director::instance().renderTargets();
+    m_registry.lock()->add(this);
 }
 
 RenderTexture::~RenderTexture() {
-    std::erase(g_renderTextures, this);
+    if (const auto registry = m_registry.lock()) {
+        registry->remove(this);
+    }
 }
 
 TextureHandle RenderTexture::handle() const {
@@ -254,8 +253,8 @@ void RenderTexture::restoreContent() {
     Director::instance().restoreWindowTarget();
 }
 
-void RenderTexture::restoreAll() {
-    for (RenderTexture* texture : g_renderTextures) {
+void RenderTargetRegistry::restoreAll() const {
+    for (RenderTexture* texture : m_textures) {
         texture->restoreContent();
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/node.hpp"
 #include "engine/services/renderer.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,23 @@ namespace snug {
 
 class Sprite;
 class Texture;
+
+class RenderTexture;
+
+// The render textures alive on one director, so a context loss can redraw each of them. The director
+// owns it; a render texture that outlives its director finds the registry gone and unregisters from
+// nothing.
+class RenderTargetRegistry {
+public:
+    void add(RenderTexture* texture) { m_textures.push_back(texture); }
+    void remove(RenderTexture* texture) { std::erase(m_textures, texture); }
+    [[nodiscard]] std::size_t size() const { return m_textures.size(); }
+    // Redraws every registered target from its record, oldest first.
+    void restoreAll() const;
+
+private:
+    std::vector<RenderTexture*> m_textures;
+};
 
 // An offscreen RGBA picture that nodes are drawn into and that shows through its own sprite.
 // It keeps a record of its draws since the last clear, so its content survives a loss of the graphics
@@ -52,7 +70,6 @@ public:
 
     // Redraws the record into a freshly created target. Called by the director after a context loss.
     void restoreContent();
-    static void restoreAll();
 
 private:
     struct Run {
@@ -67,6 +84,7 @@ private:
     [[nodiscard]] std::optional<Rect> partToShow(const DrawContext& context,
                                                  const Affine& spriteTransform) const;
 
+    std::weak_ptr<RenderTargetRegistry> m_registry;
     int m_width;
     int m_height;
     std::shared_ptr<Texture> m_texture;

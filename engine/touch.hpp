@@ -10,26 +10,18 @@ namespace snug {
 // Director::convertToGL turns them into design units.
 class Touch {
 public:
-    Touch(int id, Vec2 viewLocation)
-        : m_id(id), m_location(viewLocation), m_previous(viewLocation), m_start(viewLocation) {}
+    Touch(int id, Vec2 viewLocation) : m_id(id), m_location(viewLocation) {}
 
     [[nodiscard]] int id() const { return m_id; }
     [[nodiscard]] Vec2 locationInView() const { return m_location; }
-    [[nodiscard]] Vec2 previousLocationInView() const { return m_previous; }
-    [[nodiscard]] Vec2 startLocationInView() const { return m_start; }
     // The location in design units.
     [[nodiscard]] Vec2 location() const;
 
-    void moveTo(Vec2 viewLocation) {
-        m_previous = m_location;
-        m_location = viewLocation;
-    }
+    void moveTo(Vec2 viewLocation) { m_location = viewLocation; }
 
 private:
     int m_id;
     Vec2 m_location;
-    Vec2 m_previous;
-    Vec2 m_start;
 };
 
 // The touches of one event, delivered together. Valid for the duration of the handler call.

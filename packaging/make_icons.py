@@ -2,6 +2,9 @@
 the dress-up corner's colours, at every size the icon theme asks for.
 
     make_icons.py --assets DIR --out DIR      writes DIR/<n>x<n>/apps/com.plomex.snugtail.png
+        [--embed FILE]                        and the window's icon as C++ array initialisers
+
+The window icon goes into the program itself, so it shows wherever the program lies.
 
 The output is laid out as the hicolor theme is, so it installs as one folder.
 """
@@ -48,11 +51,44 @@ def badge(pet, size):
     return surface
 
 
+EMBED_SIDE = 64
+
+
+def rgba_rows(surface):
+    """Cairo's premultiplied native-endian ARGB as straight RGBA bytes, rows top down."""
+    import sys
+    side = surface.get_width()
+    data = bytes(surface.get_data())
+    stride = surface.get_stride()
+    out = bytearray()
+    for y in range(side):
+        row = data[y * stride:y * stride + side * 4]
+        for x in range(side):
+            px = row[x * 4:x * 4 + 4]
+            b, g, r, a = px if sys.byteorder == "little" else px[::-1]
+            if a:
+                r, g, b = (min(255, (v * 255 + a // 2) // a) for v in (r, g, b))
+            out += bytes((r, g, b, a))
+    return out
+
+
+def write_embed(path, surface):
+    pixels = rgba_rows(surface)
+    lines = ["// Made by packaging/make_icons.py: the window icon, %dx%d RGBA." % (EMBED_SIDE, EMBED_SIDE)]
+    for i in range(0, len(pixels), 24):
+        lines.append(", ".join(str(v) for v in pixels[i:i + 24]) + ",")
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    os.replace(tmp, path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--assets", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--stamp")
+    parser.add_argument("--embed", metavar="FILE")
     args = parser.parse_args()
     pet = cairo.ImageSurface.create_from_png(os.path.join(args.assets, PET))
     for size in SIZES:
@@ -61,6 +97,8 @@ def main():
         tmp = os.path.join(folder, ".tmp-" + NAME)
         badge(pet, size).write_to_png(tmp)
         os.replace(tmp, os.path.join(folder, NAME))
+    if args.embed:
+        write_embed(args.embed, badge(pet, EMBED_SIDE))
     if args.stamp:
         open(args.stamp, "w").close()
 

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages that are missing: with --play only what building and playing need
+# (scripts/packages-play.txt), else also what the tests need (scripts/packages-test.txt) and the page
+# tests' npm packages. The two lists are the one place the packages are named.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
-packages=(
-  build-essential cmake ninja-build ccache pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri
-  libstb-dev libturbojpeg0-dev libcurl4-openssl-dev
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
-  python3 python3-cairo python3-pil
-  openjdk-17-jdk-headless
-  libsfml-dev
-  xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev
-  clang libclang-rt-14-dev
-  emscripten chromium nodejs
-)
+lists=("$here/packages-play.txt")
+full=1
+if [ "${1:-}" = "--play" ]; then
+  full=0
+elif [ -n "${1:-}" ]; then
+  echo "usage: $0 [--play]" >&2
+  exit 2
+fi
+if [ "$full" -eq 1 ]; then
+  lists+=("$here/packages-test.txt")
+fi
+
+packages=()
+for list in "${lists[@]}"; do
+  while read -r line; do
+    line="${line%%#*}"
+    for word in $line; do
+      packages+=("$word")
+    done
+  done < "$list"
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +35,7 @@ for p in "${packages[@]}"; do
 done
 
 # npm may come with a node of another packager; Debian's npm is only added where there is none.
-if ! command -v npm >/dev/null 2>&1; then
+if [ "$full" -eq 1 ] && ! command -v npm >/dev/null 2>&1; then
   missing+=(npm)
 fi
 
@@ -40,9 +50,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The page's tests drive Chromium with playwright-core, pinned by its lock file.
-web_tests="$(dirname "$0")/../tests/web"
-if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
-   ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.snug-lock"; then
-  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.snug-lock)
+if [ "$full" -eq 1 ]; then
+  # The page's tests drive Chromium with playwright-core, pinned by its lock file.
+  web_tests="$here/../tests/web"
+  if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+     ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.snug-lock"; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.snug-lock)
+  fi
 fi

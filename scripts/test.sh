@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test. Exits non-zero on any failure.
+# The whole test suite: installs what is missing (the play packages and the test packages), builds
+# under AddressSanitizer and UndefinedBehaviorSanitizer, runs every test. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,20 +2,19 @@
 
 #include "apps/host_common/folder_photo_album.hpp"
 #include "apps/host_common/png_writer.hpp"
-#include "engine/asset_path.hpp"
+#include "apps/host_common/window_state.hpp"
 #include "engine/backends/curl/curl_http_client.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
-#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "engine/backends/sdl2/window/sdl_gl_window.hpp"
 #include "engine/backends/sdl2/window/sdl_message_box.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
-#include "game/app/app_delegate.hpp"
 #include "game/app/host_entry.hpp"
-#include "game/common/analytics_settings.hpp"
+#include "runtime/runtime.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -34,17 +33,19 @@ constexpr auto kFrameSlack = std::chrono::milliseconds(2);
 // While the game is in the background, wake up this often even without events.
 constexpr int kIdleWaitMs = 250;
 
+// The runtime's clock: seconds on the steady clock.
+double steadySeconds() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 DesktopHost::DesktopHost(DesktopOptions options) : m_options(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
-    // The application object's frame hook lives in the director's scheduler: it goes first, then the
-    // director and its scenes, then the services they used, and the window (with the context) last.
-    if (m_director) {
-        resetApplication();
-    }
-    m_director.reset();
+    // The runtime first (its own order inside), then the services it used, and the window (with the
+    // context) last.
+    m_runtime.reset();
     m_http.reset();
     m_audio.reset();
     m_store.reset();
@@ -88,6 +89,11 @@ bool DesktopHost::start() {
     config.height = m_options.windowSize.height;
     config.tryEs = m_options.gl != DesktopGl::DesktopGl;
     config.tryDesktopGl = m_options.gl != DesktopGl::Es;
+    config.fullscreen = m_options.fullscreen;
+    config.appId = m_options.appId;
+    config.iconRgba = m_options.iconRgba;
+    config.iconSide = m_options.iconSide;
+    m_input.setDebugKeys(m_options.debugKeys);
     m_window = std::make_unique<SdlGlWindow>(config);
     if (!m_window->ok()) {
         m_error = m_window->error();
@@ -110,32 +116,35 @@ bool DesktopHost::start() {
     static const StbPngDecoder png;
     static const TurboJpegDecoder jpeg;
     static const CompositePictureDecoder pictures{&png, &jpeg};
-    m_director =
-        std::make_unique<Director>(Services{m_renderer.get(), m_audio.get(), m_http.get(), m_store.get(),
-                                            &m_host, m_messageBox.get(), m_photos.get(), &pictures});
 
-    setAssetRoot(m_options.assetDir);
-    analyticsSettings().endpoint = analyticsEndpointFromEnvironment();
-    if (!analyticsSettings().endpoint.empty()) {
-        logWarning("desktop: analytics to %s", analyticsSettings().endpoint.c_str());
+    RuntimeConfig game;
+    game.services = {m_renderer.get(), m_audio.get(),      m_http.get(),   m_store.get(),
+                     &m_host,          m_messageBox.get(), m_photos.get(), &pictures};
+    game.assetFolder = m_options.assetDir;
+    game.analyticsEndpoint = analyticsEndpointFromEnvironment();
+    if (!game.analyticsEndpoint.empty()) {
+        logWarning("desktop: analytics to %s", game.analyticsEndpoint.c_str());
     }
+    game.viewportChanged = [renderer = m_renderer.get()](int w, int h) {
+        renderer->setWindowPixelSize(w, h);
+    };
+    m_runtime = std::make_unique<Runtime>(std::move(game));
 
-    m_window->drawableSize(m_pixelWidth, m_pixelHeight);
-    int windowWidth = 0, windowHeight = 0;
-    m_window->windowSize(windowWidth, windowHeight);
-    m_input.setSizes(windowWidth, windowHeight, m_pixelWidth, m_pixelHeight);
-    m_renderer->setWindowPixelSize(m_pixelWidth, m_pixelHeight);
-    onSurfaceCreated(m_pixelWidth, m_pixelHeight);
+    readSizes();
+    m_runtime->surfaceCreated(m_pixelWidth, m_pixelHeight);
     return true;
 }
 
-void DesktopHost::updateSizes() {
+void DesktopHost::readSizes() {
     int windowWidth = 0, windowHeight = 0;
     m_window->windowSize(windowWidth, windowHeight);
     m_window->drawableSize(m_pixelWidth, m_pixelHeight);
     m_input.setSizes(windowWidth, windowHeight, m_pixelWidth, m_pixelHeight);
-    m_renderer->setWindowPixelSize(m_pixelWidth, m_pixelHeight);
-    m_director->setFrameSize(static_cast<float>(m_pixelWidth), static_cast<float>(m_pixelHeight));
+}
+
+void DesktopHost::updateSizes() {
+    readSizes();
+    m_runtime->surfaceChanged(m_pixelWidth, m_pixelHeight);
 }
 
 void DesktopHost::applyCommand(HostCommand command) {
@@ -146,10 +155,10 @@ void DesktopHost::applyCommand(HostCommand command) {
         m_quit = true;
         break;
     case HostCommand::EnterBackground:
-        onHostPause();
+        m_runtime->pause();
         break;
     case HostCommand::EnterForeground:
-        onHostResume();
+        m_runtime->resume();
         break;
     case HostCommand::Resized:
         updateSizes();
@@ -164,16 +173,23 @@ void DesktopHost::applyCommand(HostCommand command) {
             m_quit = true;
             break;
         }
-        onSurfaceCreated(m_pixelWidth, m_pixelHeight);
+        m_runtime->surfaceCreated(m_pixelWidth, m_pixelHeight);
         break;
     case HostCommand::Screenshot:
         m_screenshotNext = true;
+        break;
+    case HostCommand::ToggleFullscreen:
+        // SDL's size event follows, and the Resized command with it.
+        if (!m_window->setFullscreen(!m_window->fullscreen())) {
+            logWarning("desktop: %s", m_window->error().c_str());
+        }
         break;
     }
 }
 
 bool DesktopHost::saveScreenshot(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> pixels = m_renderer->readPixels(kWindowTarget, 0, 0, m_pixelWidth, m_pixelHeight);
+    const std::vector<std::uint8_t> pixels =
+        m_renderer->readPixels(kWindowTarget, 0, 0, m_pixelWidth, m_pixelHeight);
     if (!writePng(path.string(), m_pixelWidth, m_pixelHeight, pixels)) {
         logWarning("desktop: cannot write the screenshot %s", path.c_str());
         return false;
@@ -186,16 +202,17 @@ void DesktopHost::drawFrame() {
     const bool last = m_options.maxFrames > 0 && m_framesDrawn + 1 >= m_options.maxFrames;
     const bool capture = m_screenshotNext || (last && !m_options.screenshot.empty());
     if (!capture) {
-        onDrawFrame();
+        m_runtime->frame(steadySeconds());
     } else {
         // The back buffer is undefined after a swap: read it between drawing and showing.
         m_renderer->setPresent({});
-        onDrawFrame();
+        m_runtime->frame(steadySeconds());
         std::filesystem::path path = m_options.screenshot;
         if (m_screenshotNext || path.empty()) {
-            path = "snugtail-" + std::to_string(++m_screenshotsTaken) + ".png";
+            // Beside the photos, under a name no file has: last run's screenshots stay.
+            path = reserveScreenshotPath(photoFolder(), timeOfDayStem() + "-screenshot");
         }
-        if (!saveScreenshot(path) && last) {
+        if ((path.empty() || !saveScreenshot(path)) && last) {
             m_exitStatus = 1;
         }
         m_screenshotNext = false;
@@ -211,20 +228,21 @@ void DesktopHost::drawFrame() {
 int DesktopHost::run() {
     Clock::time_point nextFrame = Clock::now();
     SDL_Event event;
+    Director& director = m_runtime->director();
     while (!m_quit) {
         const std::uint32_t windowId = m_window->id();
-        if (!m_director->isAnimating()) {
+        if (!director.isAnimating()) {
             // Nothing to draw: sleep until something happens.
             if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
-                applyCommand(m_input.handle(event, *m_director, windowId));
+                applyCommand(m_input.handle(event, director, windowId));
             }
             nextFrame = Clock::now();
             continue;
         }
         while (!m_quit && SDL_PollEvent(&event)) {
-            applyCommand(m_input.handle(event, *m_director, windowId));
+            applyCommand(m_input.handle(event, director, windowId));
         }
-        if (m_quit || !m_director->isAnimating()) {
+        if (m_quit || !director.isAnimating()) {
             continue;
         }
         const Clock::time_point now = Clock::now();
@@ -235,7 +253,7 @@ int DesktopHost::run() {
             continue;
         }
         const auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(m_director->animationInterval()));
+            std::chrono::duration<double>(director.animationInterval()));
         // After a stall, start afresh instead of drawing a burst of frames to catch up.
         nextFrame = std::max(nextFrame + interval, now);
         drawFrame();

@@ -4,9 +4,11 @@
 #include "apps/host_common/absent_host_bridge.hpp"
 #include "apps/host_common/host_settings.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace snug {
 
@@ -15,6 +17,7 @@ class Director;
 class FileStore;
 class FolderPhotoAlbum;
 class Gles2Renderer;
+class Runtime;
 class SdlAudioPlayer;
 class SdlGlWindow;
 class SdlMessageBox;
@@ -37,14 +40,22 @@ struct DesktopOptions {
     std::filesystem::path screenshot;
     // The settings file; empty for the user's folder (SDL_GetPrefPath("plomex", "snugtail")).
     std::filesystem::path settingsFile;
-    // Where photos go; empty for Snugtail/ in the user's pictures folder.
+    // Where photos go; empty for Snugtail/ in the user's pictures folder. F12's screenshots go there too.
     std::filesystem::path photoFolder;
+    // The window: fullscreen at start, its desktop id (WM class) and icon (RGBA, iconSide square).
+    bool fullscreen = false;
+    std::string appId;
+    std::vector<std::uint8_t> iconRgba;
+    int iconSide = 0;
+    // The developer's keys (S: view squeeze, F9: context loss); off for players.
+    bool debugKeys = false;
 };
 
 // The game in a resizable SDL2 window: a GLES2 (or desktop GL) context stretched by exact fit, sound
-// through SDL2, HTTP through libcurl, settings in the user's folder. The game starts through the
-// application's one start-up path; the loop draws a frame per director interval, in step with the
-// display, and stops drawing while the game is in the background. Lives on the main thread.
+// through SDL2, HTTP through libcurl, settings in the user's folder. It chooses those services and
+// translates the window's events into the runtime's calls; the loop draws a frame per director
+// interval, in step with the display, hands the runtime the steady clock's time (so the game keeps its
+// speed at any frame rate) and stops drawing while the game is in the background. Main thread only.
 class DesktopHost {
 public:
     explicit DesktopHost(DesktopOptions options);
@@ -58,10 +69,14 @@ public:
     // Runs until the window closes (or maxFrames). Returns the process's exit status.
     int run();
     [[nodiscard]] const std::string& error() const { return m_error; }
+    // The window, for what outlives the run (its size and fullscreen); null before start().
+    [[nodiscard]] const SdlGlWindow* window() const { return m_window.get(); }
 
 private:
     void applyCommand(HostCommand command);
     void updateSizes();
+    // The sizes the window reports now, into the input's mapping and m_pixelWidth/Height.
+    void readSizes();
     void drawFrame();
     bool saveScreenshot(const std::filesystem::path& path);
     [[nodiscard]] std::filesystem::path settingsPath() const;
@@ -77,7 +92,7 @@ private:
     std::unique_ptr<SdlMessageBox> m_messageBox;
     std::unique_ptr<FolderPhotoAlbum> m_photos;
     AbsentHostBridge m_host;
-    std::unique_ptr<Director> m_director;
+    std::unique_ptr<Runtime> m_runtime;
     DesktopInput m_input;
 
     int m_pixelWidth = 0;
@@ -85,7 +100,6 @@ private:
     bool m_quit = false;
     bool m_screenshotNext = false;
     int m_framesDrawn = 0;
-    int m_screenshotsTaken = 0;
     int m_exitStatus = 0;
 };
 

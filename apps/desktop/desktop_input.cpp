@@ -171,11 +171,19 @@ HostCommand DesktopInput::handleKey(const SDL_Event& event, Director& director) 
         director.backKey();
         return HostCommand::None;
     case SDLK_s:
+        if (!m_debugKeys) {
+            return HostCommand::None;
+        }
         m_squeezeStep = (m_squeezeStep + 1) % static_cast<int>(kSqueezeCycle.size());
         m_squeezeText = kSqueezeCycle[static_cast<std::size_t>(m_squeezeStep)];
         return HostCommand::Squeeze;
     case SDLK_F9:
-        return HostCommand::LoseContext;
+        return m_debugKeys ? HostCommand::LoseContext : HostCommand::None;
+    case SDLK_F11:
+        return HostCommand::ToggleFullscreen;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return (event.key.keysym.mod & KMOD_ALT) != 0 ? HostCommand::ToggleFullscreen : HostCommand::None;
     case SDLK_F12:
         return HostCommand::Screenshot;
     default:

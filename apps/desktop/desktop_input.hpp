@@ -15,17 +15,21 @@ class Director;
 enum class HostCommand {
     None,
     Quit,
-    EnterBackground, // focus lost or window minimised
-    EnterForeground, // focus gained or window restored
-    Resized,         // the drawable changed size: read it again and tell the renderer and the director
-    Squeeze,         // send squeezeText() to the game as the host's view squeeze
-    LoseContext,     // throw the GL context away and build a new one, as a device might
-    Screenshot,      // save the next frame as a PNG
+    EnterBackground,  // focus lost or window minimised
+    EnterForeground,  // focus gained or window restored
+    Resized,          // the drawable changed size: read it again and tell the renderer and the director
+    Squeeze,          // send squeezeText() to the game as the host's view squeeze
+    LoseContext,      // throw the GL context away and build a new one, as a device might
+    Screenshot,       // save the next frame as a PNG
+    ToggleFullscreen, // between the window and desktop fullscreen
 };
 
 // The desktop's keys besides the back keys (Escape, Backspace, AC_Back).
 inline constexpr const char* kDesktopKeyHelp =
-    "S: view squeeze 100 -> 90 -> 80 -> 100   F9: lose and rebuild the GL context   F12: screenshot";
+    "F11, Alt+Enter: fullscreen   F12: screenshot (beside the photos)";
+// The developer's keys, only with --debug-keys: a child is one key away from them otherwise.
+inline constexpr const char* kDesktopDebugKeyHelp =
+    "S: view squeeze 100 -> 90 -> 80 -> 100   F9: lose and rebuild the GL context";
 
 // Turns SDL events into the game's input: the left mouse button as one finger, real touches
 // (SDL_FINGER*) as further fingers, Escape, Backspace and AC_Back as the back key. It owns the
@@ -39,6 +43,9 @@ public:
     // Feeds one event to the director or returns what the host must do with it. `windowId` is the
     // game window's SDL id: other windows' events (a message box's) are ignored.
     HostCommand handle(const SDL_Event& event, Director& director, std::uint32_t windowId);
+
+    // Whether S and F9 (the view squeeze and the context loss) do anything; off unless asked for.
+    void setDebugKeys(bool on) { m_debugKeys = on; }
 
     // Ends every finger that is down, as a touch cancel (the window lost focus mid-drag).
     void cancelTouches(Director& director);
@@ -64,6 +71,7 @@ private:
     };
     std::map<std::int64_t, Finger> m_fingers; // by SDL's finger id
     bool m_background = false;
+    bool m_debugKeys = false;
     int m_squeezeStep = 0; // index into the 100, 90, 80 cycle of the last request
     std::string m_squeezeText = "100";
 };

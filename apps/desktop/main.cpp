@@ -4,11 +4,16 @@
 #include "apps/desktop/desktop_input.hpp"
 #include "apps/host_common/asset_check.hpp"
 #include "apps/host_common/host_settings.hpp"
+#include "apps/host_common/window_state.hpp"
+#include "engine/backends/sdl2/window/sdl_gl_window.hpp"
 #include "engine/log.hpp"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -25,12 +30,16 @@ void usage(std::FILE* to) {
         "  --settings FILE     settings file (default: the user's folder for plomex/snugtail)\n"
         "  --photos DIR        where photos go (default: Snugtail/ in the user's pictures folder)\n"
         "  --gl auto|es|desktop  GL context: ES 2 with a desktop GL fallback (default), or only one\n"
+        "  --fullscreen        start fullscreen (F11 or Alt+Enter toggles it; the choice is kept)\n"
+        "  --debug-keys        the developer's keys too: %s\n"
         "  --verbose           also print the game's own log lines (warnings and errors always show)\n"
         "  --version           the game's version\n"
         "  --help              this text\n"
         "Mouse: one finger. Escape, Backspace: back. %s\n"
+        "The window's size and fullscreen are kept in %s beside the settings.\n"
         "Analytics stays off unless SNUGTAIL_ANALYTICS_ENDPOINT names an endpoint.\n",
-        snug::defaultAssetDir().c_str(), snug::kDesktopKeyHelp);
+        snug::defaultAssetDir().c_str(), snug::kDesktopDebugKeyHelp, snug::kDesktopKeyHelp,
+        snug::kWindowStateFileName);
 }
 
 std::optional<int> frameCount(const std::string& text) {
@@ -45,12 +54,49 @@ std::optional<int> frameCount(const std::string& text) {
     return std::nullopt;
 }
 
+// The desktop id: the menu entry's name, the icon's, and the window's WM class (StartupWMClass).
+constexpr const char* kAppId = "com.plomex.snugtail";
+
+// The window icon, drawn from the generated art at build time (packaging/make_icons.py).
+constexpr int kIconSide = 64;
+const std::uint8_t kIconRgba[] = {
+#include "snugtail_window_icon.inc"
+};
+static_assert(sizeof kIconRgba == kIconSide * kIconSide * 4);
+
+// The folder the settings live in: the --settings file's, else the user's folder for the game.
+std::filesystem::path settingsFolder(const std::filesystem::path& settingsFile) {
+    if (!settingsFile.empty()) {
+        return settingsFile.parent_path().empty() ? std::filesystem::path(".") : settingsFile.parent_path();
+    }
+    if (char* folder = SDL_GetPrefPath("plomex", "snugtail")) {
+        std::filesystem::path path = folder;
+        SDL_free(folder);
+        return path;
+    }
+    return {};
+}
+
+// The headless runner that came with this program: beside it in an install, in the build tree's
+// apps/headless/ beside apps/desktop/.
+std::filesystem::path headlessRunner() {
+    const std::filesystem::path folder = snug::programFolder();
+    std::error_code error;
+    if (std::filesystem::exists(folder / "snugtail_headless", error)) {
+        return folder / "snugtail_headless";
+    }
+    const std::filesystem::path built = folder.parent_path() / "headless" / "snugtail_headless";
+    return std::filesystem::exists(built, error) ? built : std::filesystem::path("snugtail_headless");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     snug::DesktopOptions options;
     std::optional<std::string> assets;
     bool verbose = false;
+    bool sizeGiven = false;
+    bool fullscreenGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -70,6 +116,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.windowSize = *size;
+            sizeGiven = true;
         } else if (arg == "--frames" && hasValue) {
             const auto frames = frameCount(argv[++i]);
             if (!frames) {
@@ -91,6 +138,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "snugtail: --gl %s: expected auto, es or desktop\n", kind.c_str());
                 return 2;
             }
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+            fullscreenGiven = true;
+        } else if (arg == "--debug-keys") {
+            options.debugKeys = true;
         } else if (arg == "--verbose" || arg == "-v") {
             verbose = true;
         } else if (arg == "--settings" && hasValue) {
@@ -114,21 +166,43 @@ int main(int argc, char** argv) {
     // The game logs every touch; in a terminal that drowns what matters.
     snug::setLogLevel(verbose ? snug::LogLevel::Ordinary : snug::LogLevel::Warning);
 
+    // How the window was left last time, unless the command line says otherwise.
+    const std::filesystem::path folder = settingsFolder(options.settingsFile);
+    const std::filesystem::path windowFile = folder.empty() ? folder : folder / snug::kWindowStateFileName;
+    if (const auto kept = windowFile.empty() ? std::nullopt : snug::loadWindowState(windowFile)) {
+        if (!sizeGiven) {
+            options.windowSize = kept->size;
+        }
+        if (!fullscreenGiven) {
+            options.fullscreen = kept->fullscreen;
+        }
+    }
+    options.appId = kAppId;
+    options.iconRgba.assign(std::begin(kIconRgba), std::end(kIconRgba));
+    options.iconSide = kIconSide;
+
     snug::DesktopHost host(options);
     if (!host.start()) {
         std::fprintf(stderr, "snugtail: cannot open the game window: %s\n", host.error().c_str());
         if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-            // The runner is built beside this program: build/<preset>/apps/{desktop,headless}/.
-            const std::filesystem::path runner =
-                std::filesystem::path(argv[0]).parent_path().parent_path() / "headless" / "snugtail_headless";
             std::fprintf(stderr,
                          "snugtail: there is no display; the headless runner plays without one:\n  %s --out "
-                         "shots %s\n",
-                         runner.c_str(), SNUG_FRONT_TOUR);
+                         "shots front\n",
+                         headlessRunner().c_str());
         }
         return 1;
     }
     const int status = host.run();
+    if (const snug::SdlGlWindow* window = host.window(); window && !windowFile.empty()) {
+        snug::WindowState state;
+        window->windowedSize(state.size.width, state.size.height);
+        state.fullscreen = window->fullscreen();
+        if (state.size.width >= snug::kMinWindowSide && state.size.height >= snug::kMinWindowSide) {
+            state.size.width = std::min(state.size.width, snug::kMaxWindowSide);
+            state.size.height = std::min(state.size.height, snug::kMaxWindowSide);
+            snug::saveWindowState(windowFile, state);
+        }
+    }
     if (status != 0) {
         std::fprintf(stderr, "snugtail: %s\n", host.error().c_str());
     }

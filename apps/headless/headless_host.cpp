@@ -1,16 +1,14 @@
 #include "apps/headless/headless_host.hpp"
 
 #include "apps/host_common/png_writer.hpp"
-#include "engine/asset_path.hpp"
 #include "engine/backends/egl/headless_egl_context.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
-#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/null/null_renderer.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
-#include "engine/touch.hpp"
-#include "game/app/app_delegate.hpp"
 #include "game/app/host_entry.hpp"
+#include "runtime/runtime.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +28,7 @@ void PrintedMessageBox::show(const std::string& text, const std::string& title) 
 }
 
 HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics,
-                           const std::filesystem::path& photoFolder)
+                           const std::filesystem::path& photoFolder, const AssetSource* assets)
     : m_width(width), m_height(height), m_photos(photoFolder, [] { return std::string("photo"); }) {
     if (graphics == HeadlessGraphics::Egl) {
         m_egl = std::make_unique<HeadlessEglContext>();
@@ -61,30 +59,34 @@ HeadlessHost::HeadlessHost(int width, int height, const std::string& assetDir, H
     static const StbPngDecoder png;
     static const TurboJpegDecoder jpeg;
     static const CompositePictureDecoder pictures{&png, &jpeg};
-    m_director = std::make_unique<Director>(
-        Services{renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos, &pictures});
-    setAssetRoot(assetDir);
-    onSurfaceCreated(width, height);
-    onDrawFrame();
+    RuntimeConfig config;
+    config.services = {renderer, &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos, &pictures};
+    config.assets = assets;
+    config.assetFolder = assetDir; // the offscreen window keeps its size: no viewport to follow
+    m_runtime = std::make_unique<Runtime>(std::move(config));
+    m_runtime->surfaceCreated(width, height);
+    frame();
 }
 
 HeadlessHost::~HeadlessHost() {
-    // The application object's frame hook lives in the director's scheduler: it goes first.
-    resetApplication();
-    m_director.reset();
+    m_runtime.reset();
     m_gles2.reset(); // with its context still current
     m_egl.reset();
 }
 
+Director& HeadlessHost::director() {
+    return m_runtime->director();
+}
+
 Vec2 HeadlessHost::toView(Vec2 design) const {
-    return m_director->convertToView(design);
+    return m_runtime->director().convertToView(design);
 }
 
 void HeadlessHost::press(Vec2 design) {
     m_finger = toView(design);
     m_fingerDown = true;
-    const TouchPoint point{kFingerId, m_finger};
-    m_director->touchesBegan({&point, 1});
+    const HostTouch touch{kFingerId, m_finger.x, m_finger.y};
+    m_runtime->touches(TouchPhase::Began, {&touch, 1});
     frame();
 }
 
@@ -93,8 +95,8 @@ void HeadlessHost::move(Vec2 design) {
         return;
     }
     m_finger = toView(design);
-    const TouchPoint point{kFingerId, m_finger};
-    m_director->touchesMoved({&point, 1});
+    const HostTouch touch{kFingerId, m_finger.x, m_finger.y};
+    m_runtime->touches(TouchPhase::Moved, {&touch, 1});
     frame();
 }
 
@@ -103,18 +105,18 @@ void HeadlessHost::release() {
         return;
     }
     m_fingerDown = false;
-    const TouchPoint point{kFingerId, m_finger};
-    m_director->touchesEnded({&point, 1});
+    const HostTouch touch{kFingerId, m_finger.x, m_finger.y};
+    m_runtime->touches(TouchPhase::Ended, {&touch, 1});
     frame();
 }
 
 void HeadlessHost::backKey() {
-    m_director->backKey();
+    (void)m_runtime->back();
     frame();
 }
 
 void HeadlessHost::frame() {
-    onDrawFrame();
+    m_runtime->step();
 }
 
 void HeadlessHost::frames(int count) {
@@ -124,7 +126,7 @@ void HeadlessHost::frames(int count) {
 }
 
 void HeadlessHost::wait(double seconds) {
-    const double interval = m_director->animationInterval();
+    const double interval = m_runtime->director().animationInterval();
     if (seconds <= 0 || interval <= 0) {
         return;
     }
@@ -137,11 +139,11 @@ void HeadlessHost::squeeze(const std::string& percentText) {
 }
 
 void HeadlessHost::enterBackground() {
-    onHostPause();
+    m_runtime->pause();
 }
 
 void HeadlessHost::enterForeground() {
-    onHostResume();
+    m_runtime->resume();
 }
 
 bool HeadlessHost::loseContext() {
@@ -149,11 +151,11 @@ bool HeadlessHost::loseContext() {
         m_egl->destroyContext();
         if (!m_egl->createContext()) {
             m_lastError = "no new EGL context after the loss: " + m_egl->error();
-            m_director->contextLost(); // nothing may reach the dead context any more
+            m_runtime->director().contextLost(); // nothing may reach the dead context any more
             return false;
         }
     }
-    onSurfaceCreated(m_width, m_height);
+    m_runtime->surfaceCreated(m_width, m_height);
     return true;
 }
 
@@ -162,7 +164,7 @@ bool HeadlessHost::screenshot(const std::string& path) {
         m_lastError = "the null renderer draws no pixels";
         return false;
     }
-    m_director->drawScene();
+    m_runtime->director().drawScene();
     const std::vector<std::uint8_t> pixels = m_gles2->readPixels(kWindowTarget, 0, 0, m_width, m_height);
     if (!writePng(path, m_width, m_height, pixels)) {
         m_lastError = "cannot write " + path;

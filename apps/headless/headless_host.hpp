@@ -13,8 +13,10 @@
 
 namespace snug {
 
+class AssetSource;
 class Director;
 class Gles2Renderer;
+class Runtime;
 class HeadlessEglContext;
 class NullRenderer;
 class Renderer;
@@ -33,15 +35,16 @@ public:
 
 // The game without a window: a headless GLES2 context (or the null renderer), silent audio, a store in
 // memory and an HTTP client that sends nothing, so a run never leaves the machine and never depends on
-// an earlier one. It starts the game through the application's one start-up path and plays it the way
-// the frame loop and the host's input would. One per process (the director is process-wide).
+// an earlier one. It chooses those services and translates the tour's steps into the runtime's calls:
+// frames of exactly the director's interval, so a tour comes out the same every run. One at a time.
 class HeadlessHost {
 public:
-    // Opens the graphics (see fallbackReason()), creates the director, sets the asset root, launches the
-    // game at `width` x `height` window pixels and draws its first frame. Photos the player takes go
-    // into `photoFolder` as photo.png, photo-2.png, ... (none is kept without a folder).
+    // Opens the graphics (see fallbackReason()), creates the runtime on the assets of `assetDir`,
+    // launches the game at `width` x `height` window pixels and draws its first frame. Photos the player
+    // takes go into `photoFolder` as photo.png, photo-2.png, ... (none is kept without a folder). `assets`,
+    // when given, replaces the folder as the asset source (the caller keeps it alive).
     HeadlessHost(int width, int height, const std::string& assetDir, HeadlessGraphics graphics,
-                 const std::filesystem::path& photoFolder = {});
+                 const std::filesystem::path& photoFolder = {}, const AssetSource* assets = nullptr);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -52,7 +55,7 @@ public:
     [[nodiscard]] const std::string& fallbackReason() const { return m_fallbackReason; }
     [[nodiscard]] int width() const { return m_width; }
     [[nodiscard]] int height() const { return m_height; }
-    [[nodiscard]] Director& director() { return *m_director; }
+    [[nodiscard]] Director& director();
 
     // One finger, in design units; each event is followed by one frame, as on a device.
     void press(Vec2 design);
@@ -95,7 +98,7 @@ private:
     AbsentHostBridge m_host;
     PrintedMessageBox m_messageBox;
     FolderPhotoAlbum m_photos;
-    std::unique_ptr<Director> m_director;
+    std::unique_ptr<Runtime> m_runtime;
 
     bool m_fingerDown = false;
     Vec2 m_finger;

@@ -6,6 +6,8 @@
 #include "apps/host_common/asset_check.hpp"
 #include "apps/host_common/host_settings.hpp"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,22 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr std::uintmax_t kMaxTourBytes = 1 << 20;
+constexpr std::uintmax_t kMegabyte = 1 << 20;
+constexpr std::uintmax_t kMaxDiskBudgetMb = std::uintmax_t{1} << 30; // a petabyte: no wrap in bytes
+
+std::filesystem::path tourDir() {
+    return snug::tourDirBeside(snug::programFolder());
+}
+
+std::optional<std::uintmax_t> megabytes(const char* text) {
+    std::uintmax_t value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ptr == text || ec != std::errc{} || ptr != end || value > kMaxDiskBudgetMb) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 struct Options {
     std::optional<std::string> assets;
@@ -27,22 +45,27 @@ struct Options {
     snug::PixelSize size{1024, 768};
     bool nullRenderer = false;
     bool checkOnly = false;
+    bool listTours = false;
+    std::uintmax_t diskBudget = snug::kTourDefaultDiskBudget;
     std::string tour;
 };
 
 void usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: snugtail_headless [options] TOUR\n"
-                 "Plays TOUR (a file of taps, drags, waits and shots in design units) and writes each shot\n"
-                 "as a PNG.\n"
-                 "  --assets DIR      pictures and sounds (default: $SNUGTAIL_ASSETS, else %s)\n"
-                 "  --out DIR         where the shots and photos go, created if missing (default: shots)\n"
-                 "  --size WxH        window size in pixels (default: 1024x768)\n"
-                 "  --null-renderer   draw nothing: the tour runs, the shots are skipped\n"
-                 "  --check           only read the tour and report its errors\n"
-                 "  --version         the game's version\n"
-                 "  --help            this text\n",
-                 snug::defaultAssetDir().c_str());
+    std::fprintf(
+        to,
+        "usage: snugtail_headless [options] TOUR\n"
+        "Plays TOUR (a file of taps, drags, waits and shots in design units) and writes each shot\n"
+        "as a PNG. TOUR is a file, or the name of a shipped tour (front, bath, ...: see --tours).\n"
+        "  --assets DIR      pictures and sounds (default: $SNUGTAIL_ASSETS, else %s)\n"
+        "  --out DIR         where the shots and photos go, created if missing (default: shots)\n"
+        "  --size WxH        window size in pixels (default: 1024x768)\n"
+        "  --null-renderer   draw nothing: the tour runs, the shots are skipped\n"
+        "  --check           only read the tour and report its errors and its work\n"
+        "  --disk-budget MB  stop with an error before the shots take more than this (default: %ju)\n"
+        "  --tours           list the shipped tours (from %s)\n"
+        "  --version         the game's version\n"
+        "  --help            this text\n",
+        snug::defaultAssetDir().c_str(), snug::kTourDefaultDiskBudget / kMegabyte, tourDir().c_str());
 }
 
 // Fills `options` from the command line; returns false after printing why it cannot.
@@ -92,6 +115,21 @@ bool parseArguments(int argc, char** argv, Options& options, bool& helpOnly, boo
             options.nullRenderer = true;
         } else if (arg == "--check") {
             options.checkOnly = true;
+        } else if (arg == "--tours") {
+            options.listTours = true;
+            return true;
+        } else if (arg == "--disk-budget") {
+            const char* v = value("--disk-budget");
+            if (!v) {
+                return false;
+            }
+            const auto mb = megabytes(v);
+            if (!mb) {
+                std::fprintf(stderr, "snugtail_headless: --disk-budget %s: expected megabytes, 0 to %ju\n", v,
+                             kMaxDiskBudgetMb);
+                return false;
+            }
+            options.diskBudget = *mb * kMegabyte;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "snugtail_headless: unknown option %s\n", arg.c_str());
             return false;
@@ -103,7 +141,7 @@ bool parseArguments(int argc, char** argv, Options& options, bool& helpOnly, boo
             return false;
         }
     }
-    if (options.tour.empty()) {
+    if (options.tour.empty() && !options.listTours) {
         std::fprintf(stderr, "snugtail_headless: no tour given\n");
         return false;
     }
@@ -150,7 +188,14 @@ int main(int argc, char** argv) {
         std::printf("snugtail_headless %s\n", snug::gameVersion().c_str());
         return 0;
     }
+    if (options.listTours) {
+        for (const std::string& name : snug::tourNames(tourDir())) {
+            std::printf("%s\n", name.c_str());
+        }
+        return 0;
+    }
 
+    options.tour = snug::tourPath(options.tour, tourDir()).string();
     const std::optional<std::string> text = readTour(options.tour);
     if (!text) {
         return kExitUsage;
@@ -163,7 +208,12 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (options.checkOnly) {
-        std::printf("%s: %zu steps, no errors\n", options.tour.c_str(), tour.steps.size());
+        long long work = 0;
+        for (const snug::TourStep& step : tour.steps) {
+            work += snug::tourStepWork(step);
+        }
+        std::printf("%s: %zu steps, %lld of %lld frames' worth of work, no errors\n", options.tour.c_str(),
+                    tour.steps.size(), work, snug::kTourMaxWork);
         return 0;
     }
 
@@ -190,7 +240,8 @@ int main(int argc, char** argv) {
             host.fallbackReason().c_str());
     }
 
-    const snug::TourOutcome outcome = snug::playTour(host, tour.steps, options.out, stdout);
+    const snug::TourOutcome outcome =
+        snug::playTour(host, tour.steps, options.out, stdout, options.diskBudget);
     for (const auto& shot : outcome.shots) {
         std::printf("shot: %s\n", shot.c_str());
     }

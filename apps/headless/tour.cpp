@@ -1,5 +1,6 @@
 #include "apps/headless/tour.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -316,6 +317,8 @@ TourParse parseTour(std::string_view text) {
     int pressLine = 0;
     long long totalFrames = 0;
     bool overLong = false;
+    long long totalWork = 0;
+    bool overWorked = false;
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -376,6 +379,13 @@ TourParse parseTour(std::string_view text) {
             addError(line, "the tour runs past its limit of " + std::to_string(kTourMaxTotalFrames) +
                                " frames (two hours of game time) here");
         }
+        totalWork += tourStepWork(step);
+        if (totalWork > kTourMaxWork && !overWorked && !overLong) {
+            overWorked = true;
+            addError(line, "the tour's work runs past its limit of " + std::to_string(kTourMaxWork) +
+                               " frames' worth here (a shot or a context loss counts " +
+                               std::to_string(kTourShotWork) + ")");
+        }
         result.steps.push_back(std::move(step));
     }
     if (fingerDown) {
@@ -401,6 +411,19 @@ long long tourStepFrames(const TourStep& step) {
         return step.count;
     default:
         return 0;
+    }
+}
+
+long long tourStepWork(const TourStep& step) {
+    switch (step.kind) {
+    case Kind::Shot:
+        return kTourShotWork;
+    case Kind::ContextLoss:
+        return kTourContextLossWork;
+    case Kind::Squeeze:
+        return kTourSqueezeWork;
+    default:
+        return std::max(1LL, tourStepFrames(step));
     }
 }
 

@@ -85,12 +85,26 @@ inline constexpr std::size_t kTourMaxErrors = 100; // the last one says that mor
 // is years of game time.
 inline constexpr long long kTourMaxTotalFrames = 432000; // two hours
 inline constexpr double kTourFramesPerSecond = 60.0;
+// The work the runner does for the whole tour, in frames' worth: a frame-taking step counts its
+// frames, and the steps that take no game time count what they cost the runner instead. A shot reads
+// the window back, encodes a PNG and writes it (about a second of frames); a context loss rebuilds
+// the context and uploads every picture again. Without it a file of `shot` lines passes every other
+// limit and fills the disk for hours. The cap leaves a two-hour tour room for an hour's worth of
+// shots and context losses.
+inline constexpr long long kTourShotWork = 60;
+inline constexpr long long kTourContextLossWork = 60;
+inline constexpr long long kTourSqueezeWork = 10; // the scene lays itself out again
+inline constexpr long long kTourMaxWork = 648000;
 
 // Parses a whole tour file.
 [[nodiscard]] TourParse parseTour(std::string_view text);
 
 // The frames the step plays at 60 frames a second (the runner's interval).
 [[nodiscard]] long long tourStepFrames(const TourStep& step);
+
+// The step's share of the tour's work (kTourMaxWork): its frames, or what it costs the runner when
+// it plays none. Every step costs at least one.
+[[nodiscard]] long long tourStepWork(const TourStep& step);
 
 // The step's line as a tour would spell it ("tap 538 203"); it parses back to the same step.
 [[nodiscard]] std::string describeTourStep(const TourStep& step);

@@ -11,8 +11,8 @@
 #include "engine/backends/jni/jni_refs.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
-#include "game/app/app_delegate.hpp"
 #include "game/app/host_entry.hpp"
+#include "runtime/runtime.hpp"
 
 #include <jni.h>
 #include <vector>
@@ -123,25 +123,25 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeInit(JNIEnv* 
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeRender(JNIEnv*, jobject) {
     if (jni_platform::running("a frame")) {
-        onDrawFrame();
+        jni_platform::runtime().step();
     }
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
     if (jni_platform::running("pause")) {
-        onHostPause();
+        jni_platform::runtime().pause();
     }
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
     if (jni_platform::running("resume")) {
-        onHostResume();
+        jni_platform::runtime().resume();
     }
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeBackKey(JNIEnv*, jobject) {
     if (jni_platform::running("the back key")) {
-        snug::Director::instance().backKey();
+        (void)jni_platform::runtime().back();
     }
 }
 

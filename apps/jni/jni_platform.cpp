@@ -4,8 +4,6 @@
 #include "apps/jni/unsaved_store.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
-#include "engine/backends/jpeg/jpeg_decoder.hpp"
-#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/jni/jni_asset_source.hpp"
 #include "engine/backends/jni/jni_audio_player.hpp"
 #include "engine/backends/jni/jni_host_bridge.hpp"
@@ -14,12 +12,12 @@
 #include "engine/backends/jni/jni_message_box.hpp"
 #include "engine/backends/jni/jni_photo_album.hpp"
 #include "engine/backends/jni/jni_refs.hpp"
+#include "engine/backends/jpeg/jpeg_decoder.hpp"
+#include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
-#include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
 #include "engine/services/audio_player.hpp"
-#include "game/app/app_delegate.hpp"
-#include "game/common/analytics_settings.hpp"
+#include "runtime/runtime.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -52,7 +50,7 @@ struct Platform {
     snug::JniPhotoAlbum photos{host, activityClass};
     std::unique_ptr<snug::Store> store;
     std::unique_ptr<snug::Gles2Renderer> renderer;
-    std::unique_ptr<snug::Director> director;
+    std::unique_ptr<snug::Runtime> runtime;
     bool shutDown = false;
 };
 
@@ -92,16 +90,22 @@ void launch(JNIEnv* env, int width, int height) {
     if (!p.renderer->ok()) {
         snug::log("jni: the host's GL context cannot run the renderer; nothing will be drawn");
     }
-    p.renderer->setWindowPixelSize(width, height);
     p.store = openStore(env);
-    // Off unless the host names an endpoint: nothing leaves the device on the library's own account.
-    analyticsSettings().endpoint = askActivity(env, "analyticsEndpoint").value_or("");
     static const snug::StbPngDecoder png;
     static const snug::TurboJpegDecoder jpeg;
     static const snug::CompositePictureDecoder pictures{&png, &jpeg};
-    p.director = std::make_unique<snug::Director>(snug::Services{
-        p.renderer.get(), &p.audio, &p.http, p.store.get(), &p.host, &p.messageBox, &p.photos, &pictures});
-    onSurfaceCreated(width, height);
+    snug::RuntimeConfig config;
+    config.services = {p.renderer.get(), &p.audio,      &p.http,   p.store.get(),
+                       &p.host,          &p.messageBox, &p.photos, &pictures};
+    config.assets = &p.assets;
+    // Off unless the host names an endpoint: nothing leaves the device on the library's own account.
+    config.analyticsEndpoint = askActivity(env, "analyticsEndpoint").value_or("");
+    config.viewportChanged = [renderer = p.renderer.get()](int w, int h) {
+        renderer->setWindowPixelSize(w, h);
+    };
+    config.shuttingDown = [http = &p.http] { http->shutdown(); };
+    p.runtime = std::make_unique<snug::Runtime>(std::move(config));
+    p.runtime->surfaceCreated(width, height);
 }
 
 } // namespace
@@ -118,11 +122,10 @@ void start(JavaVM* vm, JNIEnv* env) {
                                     &g_platform->audioClass, &g_platform->httpClass}) {
         cls->resolve(env);
     }
-    snug::setAssetSource(&g_platform->assets);
 }
 
 bool running(const char* what) {
-    if (!g_platform || !g_platform->director) {
+    if (!g_platform || !g_platform->runtime) {
         snug::log("jni: %s before the first surface was created, ignored", what);
         return false;
     }
@@ -146,15 +149,16 @@ bool surfaceCreated(JNIEnv* env, int width, int height) {
         snug::log("jni: a surface of %d x %d pixels, ignored", width, height);
         return false;
     }
-    if (!g_platform->director) {
+    if (!g_platform->runtime) {
         launch(env, width, height);
         return true;
     }
-    // A new surface may come with a new context: the renderer forgets the old one and rebuilds, and
-    // only then learns the new size (nothing may reach the old context's objects).
-    onSurfaceCreated(width, height);
-    g_platform->renderer->setWindowPixelSize(width, height);
-    return true;
+    // A new surface may come with a new context: the runtime rebuilds, then sets the new size.
+    return g_platform->runtime->surfaceCreated(width, height);
+}
+
+snug::Runtime& runtime() {
+    return *g_platform->runtime;
 }
 
 snug::JniHttpClient* http() {
@@ -165,12 +169,8 @@ void shutdown() {
     if (!running("shutdown")) {
         return;
     }
-    Platform& p = *g_platform;
-    p.http.shutdown();
-    p.audio.stopAllEffects();
-    p.audio.stopBackgroundMusic();
-    p.store->flush();
-    p.shutDown = true;
+    g_platform->runtime->shutdown();
+    g_platform->shutDown = true;
 }
 
 } // namespace jni_platform

@@ -4,7 +4,8 @@
 
 namespace snug {
 class JniHttpClient;
-}
+class Runtime;
+} // namespace snug
 
 // The JNI library's platform: the services the game runs on, all through the Java host, and the
 // director over them. The library's load entry starts it; it then lives as long as the process (a
@@ -24,6 +25,9 @@ bool surfaceCreated(JNIEnv* env, int width, int height);
 // Whether the game runs: the first surface was created and shutdown() was not called. Otherwise it
 // logs one line naming `what` was ignored, and returns false.
 bool running(const char* what);
+
+// The game's runtime; only after running() said yes.
+snug::Runtime& runtime();
 
 // The host's HTTP client, for its reply callback; nullptr before start().
 snug::JniHttpClient* http();

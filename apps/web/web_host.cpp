@@ -3,11 +3,8 @@
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
-#include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
-#include "engine/touch.hpp"
-#include "game/app/app_delegate.hpp"
-#include "game/common/analytics_settings.hpp"
+#include "runtime/runtime.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +27,22 @@ constexpr int kMouseId = 0;
 constexpr int kFirstTouchId = 1;
 // A frame due within this much is drawn at this animation frame rather than the next one.
 constexpr double kFrameSlackMs = 2.0;
-// After a stall (a hidden tab, a debugger), start afresh instead of drawing a burst to catch up.
-constexpr int kMaxCatchUpFrames = 3;
 
 enum MousePhase { kBegan, kMoved, kEnded };
+
+// host_glue.js numbers the phases of the page's touch events 0..3 in the runtime's order.
+TouchPhase touchPhase(int phase) {
+    switch (phase) {
+    case 0:
+        return TouchPhase::Began;
+    case 1:
+        return TouchPhase::Moved;
+    case 2:
+        return TouchPhase::Ended;
+    default:
+        return TouchPhase::Cancelled;
+    }
+}
 
 WebHost* host(void* user) {
     return static_cast<WebHost*>(user);
@@ -49,12 +58,8 @@ void AlertMessageBox::show(const std::string& text, const std::string& title) {
 WebHost::WebHost(WebHostOptions options) : m_options(std::move(options)) {}
 
 WebHost::~WebHost() {
-    if (m_director) {
-        resetApplication();
-    }
-    m_director.reset();
+    m_runtime.reset();
     m_renderer.reset();
-    setAssetSource(nullptr);
     if (m_context > 0) {
         emscripten_webgl_destroy_context(m_context);
     }
@@ -83,17 +88,22 @@ bool WebHost::start() {
         return false;
     }
 
-    setAssetSource(&m_assets);
-    analyticsSettings().endpoint = m_options.analyticsEndpoint;
     // PNG only: the page's bundle holds no JPEG (the browser's own decoder is to come).
     static const StbPngDecoder png;
     static const CompositePictureDecoder pictures{&png};
-    m_director = std::make_unique<Director>(
-        Services{m_renderer.get(), &m_audio, &m_http, &m_store, &m_host, &m_messageBox, &m_photos, &pictures});
+    RuntimeConfig config;
+    config.services = {m_renderer.get(), &m_audio,      &m_http,   &m_store,
+                       &m_host,          &m_messageBox, &m_photos, &pictures};
+    config.assets = &m_assets;
+    config.analyticsEndpoint = m_options.analyticsEndpoint;
+    config.viewportChanged = [renderer = m_renderer.get()](int w, int h) {
+        renderer->setWindowPixelSize(w, h);
+    };
+    m_runtime = std::make_unique<Runtime>(std::move(config));
     updateSize();
     registerCallbacks();
-    onSurfaceCreated(m_pixelWidth, m_pixelHeight);
-    onDrawFrame();
+    m_runtime->surfaceCreated(m_pixelWidth, m_pixelHeight);
+    m_runtime->step();
     snug_host_first_frame();
     return true;
 }
@@ -161,47 +171,39 @@ void WebHost::updateSize() {
     m_pixelWidth = width;
     m_pixelHeight = height;
     emscripten_set_canvas_element_size(kCanvas, width, height);
-    if (m_renderer) {
-        m_renderer->setWindowPixelSize(width, height);
-    }
-    if (m_director) {
-        m_director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (m_runtime && m_runtime->launched()) {
+        m_runtime->surfaceChanged(width, height);
     }
 }
 
 void WebHost::animationFrame(double nowMs) {
-    if (m_options.manualFrames || !m_director || m_hidden) {
+    if (m_options.manualFrames || !m_runtime || m_hidden) {
         return;
     }
-    const double interval = m_director->animationInterval() * 1000.0;
-    if (m_lastFrameMs < 0 || interval <= 0 || !m_director->isAnimating()) {
-        m_lastFrameMs = nowMs;
+    // A display faster than the game's interval skips animation frames; a slower one steps the game
+    // by the longer time, so the game keeps its speed either way.
+    const double interval = m_runtime->director().animationInterval() * 1000.0;
+    if (m_lastFrameMs >= 0 && nowMs - m_lastFrameMs + kFrameSlackMs < interval) {
         return;
     }
-    int due = static_cast<int>((nowMs - m_lastFrameMs + kFrameSlackMs) / interval);
-    if (due > kMaxCatchUpFrames) {
-        due = 1;
-        m_lastFrameMs = nowMs - interval;
-    }
-    for (int i = 0; i < due; ++i) {
-        onDrawFrame();
-    }
-    m_lastFrameMs += due * interval;
+    m_lastFrameMs = nowMs;
+    m_runtime->frame(nowMs / 1000.0);
 }
 
 void WebHost::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        onDrawFrame();
+        m_runtime->step();
     }
 }
 
 const std::vector<std::uint8_t>& WebHost::capture() {
     m_capture.clear();
-    if (!m_director) {
+    if (!m_runtime) {
         return m_capture;
     }
-    m_director->drawScene();
-    const std::vector<std::uint8_t> rows = m_renderer->readPixels(kWindowTarget, 0, 0, m_pixelWidth, m_pixelHeight);
+    m_runtime->director().drawScene();
+    const std::vector<std::uint8_t> rows =
+        m_renderer->readPixels(kWindowTarget, 0, 0, m_pixelWidth, m_pixelHeight);
     if (rows.size() != static_cast<std::size_t>(m_pixelWidth) * m_pixelHeight * 4) {
         return m_capture;
     }
@@ -216,8 +218,8 @@ const std::vector<std::uint8_t>& WebHost::capture() {
 }
 
 void WebHost::backKey() {
-    if (m_director) {
-        m_director->backKey();
+    if (m_runtime) {
+        (void)m_runtime->back();
     }
 }
 
@@ -227,73 +229,85 @@ void WebHost::pageHidden(bool hidden) {
     }
     m_hidden = hidden;
     if (hidden) {
-        onHostPause();
+        m_runtime->pause();
     } else {
         m_lastFrameMs = -1;
-        onHostResume();
+        m_runtime->resume();
     }
 }
 
 void WebHost::contextLost() {
     log("web: the WebGL context is lost");
-    m_director->contextLost();
+    m_runtime->director().contextLost();
 }
 
 void WebHost::contextRestored() {
     log("web: the WebGL context is back");
     emscripten_webgl_make_context_current(m_context);
-    onSurfaceCreated(m_pixelWidth, m_pixelHeight);
+    m_runtime->surfaceCreated(m_pixelWidth, m_pixelHeight);
     if (!m_options.manualFrames) {
-        onDrawFrame();
+        m_runtime->step();
     }
 }
 
 void WebHost::touches(int phase, std::span<const float> changed) {
     // The page's touch listener hands over (identifier, x, y) per changed touch, in CSS pixels of the
-    // canvas.
-    std::vector<TouchPoint> points;
+    // canvas. The browser's identifiers may grow without bound over a session, so each finger gets the
+    // lowest free id next to the mouse's while it is down.
+    const TouchPhase touchPhaseNow = touchPhase(phase);
+    std::vector<HostTouch> points;
     const double sx = m_pixelWidth / m_cssWidth;
     const double sy = m_pixelHeight / m_cssHeight;
     for (std::size_t i = 0; i + 2 < changed.size(); i += 3) {
-        const Vec2 at{static_cast<float>(changed[i + 1] * sx), static_cast<float>(changed[i + 2] * sy)};
-        points.push_back(TouchPoint{kFirstTouchId + static_cast<int>(changed[i]), at});
+        points.push_back({fingerId(changed[i], touchPhaseNow == TouchPhase::Began),
+                          static_cast<float>(changed[i + 1] * sx), static_cast<float>(changed[i + 2] * sy)});
     }
-    if (points.empty() || !m_director) {
-        return;
+    if (!points.empty() && m_runtime) {
+        m_runtime->touches(touchPhaseNow, points);
     }
-    switch (phase) {
-    case kTouchBegan:
-        m_director->touchesBegan(points);
-        break;
-    case kTouchMoved:
-        m_director->touchesMoved(points);
-        break;
-    case kTouchEnded:
-        m_director->touchesEnded(points);
-        break;
-    default:
-        m_director->touchesCancelled(points);
-        break;
+    if (touchPhaseNow == TouchPhase::Ended || touchPhaseNow == TouchPhase::Cancelled) {
+        for (std::size_t i = 0; i + 2 < changed.size(); i += 3) {
+            std::erase_if(m_fingers, [&](const auto& finger) { return finger.first == changed[i]; });
+        }
     }
 }
 
+int WebHost::fingerId(float identifier, bool began) {
+    for (const auto& [known, id] : m_fingers) {
+        if (known == identifier) {
+            return id;
+        }
+    }
+    if (!began) {
+        return -1; // a finger the page never saw land: the runtime drops it
+    }
+    for (int id = kFirstTouchId; id <= Runtime::kMaxTouchId; ++id) {
+        const bool used = std::any_of(m_fingers.begin(), m_fingers.end(),
+                                      [id](const auto& finger) { return finger.second == id; });
+        if (!used) {
+            m_fingers.emplace_back(identifier, id);
+            return id;
+        }
+    }
+    return -1;
+}
+
 void WebHost::mouse(int phase, const EmscriptenMouseEvent& event) {
-    if (event.button != 0 || !m_director || (phase != kBegan && !m_mouseDown)) {
+    if (event.button != 0 || !m_runtime || (phase != kBegan && !m_mouseDown)) {
         return;
     }
     // The document's moves come in page coordinates; the canvas fills the page from its top left.
-    const Vec2 at{static_cast<float>(event.clientX * m_pixelWidth / m_cssWidth),
-                  static_cast<float>(event.clientY * m_pixelHeight / m_cssHeight)};
-    const TouchPoint point{kMouseId, at};
+    const HostTouch point{kMouseId, static_cast<float>(event.clientX * m_pixelWidth / m_cssWidth),
+                          static_cast<float>(event.clientY * m_pixelHeight / m_cssHeight)};
+    TouchPhase touch = TouchPhase::Moved;
     if (phase == kBegan) {
         m_mouseDown = true;
-        m_director->touchesBegan({&point, 1});
-    } else if (phase == kMoved) {
-        m_director->touchesMoved({&point, 1});
-    } else {
+        touch = TouchPhase::Began;
+    } else if (phase == kEnded) {
         m_mouseDown = false;
-        m_director->touchesEnded({&point, 1});
+        touch = TouchPhase::Ended;
     }
+    m_runtime->touches(touch, {&point, 1});
 }
 
 } // namespace snug

@@ -13,15 +13,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace snug {
 
-class Director;
-
-// The phases of the page's touch events, as host_glue.js numbers them.
-enum TouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };
 class Gles2Renderer;
+class Runtime;
 
 // Message boxes as the browser's alert, the page's one modal dialog.
 class AlertMessageBox final : public MessageBox {
@@ -40,8 +38,9 @@ struct WebHostOptions {
 // The game in a browser page: the GLES2 renderer on a WebGL 1 context of the page's canvas, the
 // canvas's touches and the mouse as one finger, Escape and the browser's back button as the back key,
 // the page's visibility as background and foreground, and the browser's services (Web Audio,
-// localStorage, fetch, downloads, the page's asset bundle). One per page; it lives until the page
-// closes, driven by the browser's animation frames.
+// localStorage, fetch, downloads, the page's asset bundle). It chooses those services and translates
+// the page's events into the runtime's calls, with the animation frame's time as the game's clock. One
+// per page; it lives until the page closes, driven by the browser's animation frames.
 class WebHost {
 public:
     explicit WebHost(WebHostOptions options);
@@ -54,9 +53,10 @@ public:
     bool start();
     [[nodiscard]] const std::string& error() const { return m_error; }
 
-    // One animation frame of the browser at `nowMs`: draws the frames the game's interval has made due.
+    // One animation frame of the browser at `nowMs`: draws a frame once the game's interval is due,
+    // stepping the game by the time that passed (clamped by the runtime).
     void animationFrame(double nowMs);
-    // `count` frames now, whatever the time (manual frames).
+    // `count` frames of the game's interval now, whatever the time (manual frames).
     void frames(int count);
 
     // The canvas's pixels as the game draws them now (no time passes), RGBA rows top first.
@@ -71,12 +71,15 @@ public:
     void pageHidden(bool hidden);
     void contextLost();
     void contextRestored();
-    // Touches of one event: (identifier, x, y) per changed touch, x and y in CSS pixels of the canvas.
+    // Touches of one event: (identifier, x, y) per changed touch, x and y in CSS pixels of the canvas;
+    // `phase` as host_glue.js numbers it (0 began, 1 moved, 2 ended, 3 cancelled).
     void touches(int phase, std::span<const float> changed);
     void mouse(int phase, const EmscriptenMouseEvent& event);
 
 private:
     void registerCallbacks();
+    // The game's id of the page's touch `identifier`; a new one is given only when `began`. -1: none.
+    int fingerId(float identifier, bool began);
 
     WebHostOptions m_options;
     std::string m_error;
@@ -89,6 +92,7 @@ private:
     bool m_mouseDown = false;
     bool m_hidden = false;
     std::vector<std::uint8_t> m_capture;
+    std::vector<std::pair<float, int>> m_fingers; // the page's touch identifier and the game's id
 
     PageAssetSource m_assets;
     std::unique_ptr<Gles2Renderer> m_renderer;
@@ -98,7 +102,7 @@ private:
     AbsentHostBridge m_host;
     AlertMessageBox m_messageBox;
     DownloadPhotoAlbum m_photos;
-    std::unique_ptr<Director> m_director;
+    std::unique_ptr<Runtime> m_runtime;
 };
 
 } // namespace snug

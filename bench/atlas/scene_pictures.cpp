@@ -23,6 +23,7 @@ namespace {
 // The folder's files, minus the atlas index, noting every picture read.
 class RecordingSource final : public snug::AssetSource {
 public:
+    explicit RecordingSource(std::string folder) : m_folder(std::move(folder)) {}
     std::optional<std::vector<std::uint8_t>> read(const std::string& name,
                                                   std::size_t maxBytes) const override {
         if (name == snug::AtlasIndex::kAssetName) {
@@ -62,10 +63,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: snug_atlas_scene_pictures [--assets DIR] --out FILE\n");
         return 2;
     }
-    RecordingSource source;
-    snug::setAssetSource(&source);
+    RecordingSource source(assets);
     {
-        snug::HeadlessHost host(1024, 768, assets, snug::HeadlessGraphics::Null);
+        snug::HeadlessHost host(1024, 768, assets, snug::HeadlessGraphics::Null, {}, &source);
         std::string last = "splash";
         const auto play = [&](const snug::bench::Step& s) {
             // A step's own frames already belong to the scene it leads to.
@@ -92,7 +92,6 @@ int main(int argc, char** argv) {
             play(s);
         }
     }
-    snug::setAssetSource(nullptr);
     std::FILE* file = std::fopen(out.c_str(), "w");
     if (!file) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());

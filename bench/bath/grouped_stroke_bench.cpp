@@ -37,7 +37,7 @@ struct Rig {
 };
 
 std::vector<std::uint8_t> washAlpha(Rig& rig) {
-    const auto rgba = rig.renderer->readPixels(rig.bath->washLayer->handle(), 0, 0, 1024, 768);
+    const auto rgba = rig.renderer->readPixels(rig.bath->wash().texture()->handle(), 0, 0, 1024, 768);
     std::vector<std::uint8_t> alpha(rgba.size() / 4);
     for (std::size_t i = 0; i < alpha.size(); ++i) {
         alpha[i] = rgba[i * 4 + 3];
@@ -46,15 +46,15 @@ std::vector<std::uint8_t> washAlpha(Rig& rig) {
 }
 
 void freshSnapshot(Rig& rig) {
-    rig.bath->cream1Applied = 0;
+    rig.bath->context().cream1Applied = 0;
     rig.bath->clearTexture();
 }
 
 // The k-fold brush: the brush k times on one spot.
 std::shared_ptr<snug::RenderTexture> kFoldBrush(Rig& rig, int k) {
     auto fold = snug::RenderTexture::create(64, 64);
-    auto brush = snug::Sprite::createWithTexture(rig.bath->brushSprite->texture());
-    brush->setBlendFunc(rig.bath->brushSprite->blendFunc());
+    auto brush = snug::Sprite::createWithTexture(rig.bath->wash().brush()->texture());
+    brush->setBlendFunc(rig.bath->wash().brush()->blendFunc());
     brush->setPosition(32, 32);
     fold->clear(0, 0, 0, 1);
     fold->begin();
@@ -71,9 +71,9 @@ void groupedStroke(Rig& rig, Vec2 from, Vec2 to, int k, snug::RenderTexture& fol
     const Vec2 delta = to - from;
     const float distance = delta.length();
     const int stamps = static_cast<int>(distance);
-    snug::Sprite& brush = *rig.bath->brushSprite;
+    snug::Sprite& brush = *rig.bath->wash().brush();
     snug::Sprite& folded = *fold.sprite();
-    snug::RenderTexture& wash = *rig.bath->washLayer;
+    snug::RenderTexture& wash = *rig.bath->wash().texture();
     wash.begin();
     wash.setColorMask(kAlphaOnly);
     // The ends keep their own stamps, so the caps of the stroke stay where the game puts them.
@@ -102,7 +102,7 @@ double msOf(Rig& rig, void (*run)(Rig&, void*), void* arg) {
     (void)washAlpha(rig);
     const auto start = std::chrono::steady_clock::now();
     run(rig, arg);
-    (void)rig.renderer->readPixels(rig.bath->washLayer->handle(), 0, 0, 1, 1);
+    (void)rig.renderer->readPixels(rig.bath->wash().texture()->handle(), 0, 0, 1, 1);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -124,9 +124,9 @@ int main() {
     rig.play = std::make_unique<snug::testing::Scenario>(rig.renderer.get());
     rig.play->start(Level3_Dog_Bath::scene());
     rig.bath = rig.play->layer<BathScene>();
-    const snug::MenuItemImage& cream = *rig.bath->cream1Item;
+    const snug::MenuItemImage& cream = *rig.bath->toolItem(BathScene::Tool::Cream1);
     rig.play->tap(cream.convertToWorldSpace({cream.contentSize().width / 2, cream.contentSize().height / 2}));
-    const Vec2 pet = rig.bath->petSprite->position();
+    const Vec2 pet = rig.bath->context().petSprite->position();
     // Slanted, so stamps fall between pixels as a finger's do.
     static const Vec2 from{pet.x - 140, pet.y - 40};
     static const Vec2 to{pet.x + 140, pet.y + 67.5f};

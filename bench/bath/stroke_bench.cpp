@@ -40,14 +40,14 @@ BathOnGl* g_bath = nullptr;
 
 // Reading a pixel waits for every draw before it.
 void drain() {
-    (void)g_bath->renderer->readPixels(g_bath->bath->washLayer->handle(), 0, 0, 1, 1);
+    (void)g_bath->renderer->readPixels(g_bath->bath->wash().texture()->handle(), 0, 0, 1, 1);
 }
 
 // A fresh snapshot, the same every time (no cream rubbed on yet), and the finger down at the stroke's
 // start, all drawn.
 void freshStroke() {
     g_bath->play->release();
-    g_bath->bath->cream1Applied = 0;
+    g_bath->bath->context().cream1Applied = 0;
     g_bath->bath->clearTexture();
     g_bath->play->press(g_bath->from);
     drain();
@@ -60,16 +60,16 @@ void batchedStroke() {
 // The stroke stepping done stamp by stamp: each stamp re-layers and draws on its own.
 void stampByStampStroke() {
     BathScene& bath = *g_bath->bath;
-    bath.strokeTo = g_bath->to;
-    const Vec2 delta = bath.strokeTo - bath.strokeFrom;
+    bath.wash().strokeTo = g_bath->to;
+    const Vec2 delta = bath.wash().strokeTo - bath.wash().strokeFrom;
     const float distance = delta.length();
     const int stamps = static_cast<int>(distance);
     for (int i = 0; i < stamps; ++i) {
-        bath.brushSprite->setPosition(bath.strokeFrom + delta * (static_cast<float>(i) / distance));
+        bath.wash().brush()->setPosition(bath.wash().strokeFrom + delta * (static_cast<float>(i) / distance));
         bath.drawTexture();
     }
-    bath.brushSprite->setPosition(bath.strokeTo);
-    bath.strokeFrom = bath.strokeTo;
+    bath.wash().brush()->setPosition(bath.wash().strokeTo);
+    bath.wash().strokeFrom = bath.wash().strokeTo;
 }
 
 void runStrokes(benchmark::State& state, void (*stroke)()) {
@@ -128,7 +128,7 @@ public:
 // Both ways from the same snapshot along the same stroke: the wash layer must come out identical.
 bool samePixels() {
     const auto whole = [] {
-        return g_bath->renderer->readPixels(g_bath->bath->washLayer->handle(), 0, 0, 1024, 768);
+        return g_bath->renderer->readPixels(g_bath->bath->wash().texture()->handle(), 0, 0, 1024, 768);
     };
     freshStroke();
     batchedStroke();
@@ -166,11 +166,12 @@ int main(int argc, char** argv) {
     bath.play = std::make_unique<snug::testing::Scenario>(bath.renderer.get());
     bath.play->start(Level3_Dog_Bath::scene());
     bath.bath = bath.play->layer<BathScene>();
-    const snug::MenuItemImage* cream = bath.bath->cream1Item;
+    const snug::MenuItemImage* cream = bath.bath->toolItem(BathScene::Tool::Cream1);
     bath.play->tap(
         cream->convertToWorldSpace({cream->contentSize().width / 2, cream->contentSize().height / 2}));
     // Across the pet, well inside the window.
-    bath.from = {bath.bath->petSprite->position().x - kSwipe / 2, bath.bath->petSprite->position().y};
+    bath.from = {bath.bath->context().petSprite->position().x - kSwipe / 2,
+                 bath.bath->context().petSprite->position().y};
     bath.to = {bath.from.x + kSwipe, bath.from.y};
     g_bath = &bath;
 

@@ -195,8 +195,8 @@ std::function<std::function<void(int)>(Bench&)> rubbing(float speed, float span)
     return [speed, span](Bench& bench) -> std::function<void(int)> {
         auto& play = bench.play();
         BathScene* bath = play.layer<BathScene>();
-        play.tap(centreOf(*bath->cream1Item));
-        const Vec2 pet = bath->petSprite->position();
+        play.tap(centreOf(*bath->toolItem(BathScene::Tool::Cream1)));
+        const Vec2 pet = bath->context().petSprite->position();
         const auto at = [pet, speed, span](int i) {
             return speed > 0 ? circling(pet, 110, speed, i) : sweeping(pet, span, i);
         };
@@ -304,8 +304,8 @@ void printContextLoss(Bench& bench, int stamps) {
     bench.enter(&Level3_Dog_Bath::scene);
     auto& play = bench.play();
     BathScene* bath = play.layer<BathScene>();
-    play.tap(centreOf(*bath->cream1Item));
-    const Vec2 pet = bath->petSprite->position();
+    play.tap(centreOf(*bath->toolItem(BathScene::Tool::Cream1)));
+    const Vec2 pet = bath->context().petSprite->position();
     play.press(sweeping(pet, 100, 0));
     for (int i = 1; i * 100 <= stamps; ++i) {
         play.moveTo(sweeping(pet, 100, i));
@@ -314,7 +314,8 @@ void printContextLoss(Bench& bench, int stamps) {
         }
     }
     play.frames(1);
-    const double recordBytes = static_cast<double>(bath->washLayer->recordedQuadCount() * sizeof(snug::Quad));
+    const double recordBytes =
+        static_cast<double>(bath->wash().texture()->recordedQuadCount() * sizeof(snug::Quad));
     const double steady = bench.measure({}, 40).ms;
     bench.drain();
     const auto start = Clock::now();
@@ -324,7 +325,7 @@ void printContextLoss(Bench& bench, int stamps) {
     bench.drain();
     const double restore = msSince(start);
     const auto replayStart = Clock::now();
-    bath->washLayer->restoreContent();
+    bath->wash().texture()->restoreContent();
     bench.drain();
     const double replay = msSince(replayStart);
     std::printf("RESTORE\t%d\t%.0f\t%.2f\t%.2f\t%.2f\n", stamps, recordBytes, restore, replay, steady);

@@ -12,9 +12,6 @@ namespace {
 
 constexpr double kFrameInterval = 1.0 / 60.0;
 
-// Never destroyed at exit: host threads may still be calling in while the process winds down.
-AppDelegate* g_application = nullptr;
-
 } // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -24,10 +21,6 @@ AppDelegate::~AppDelegate() {
         m_gameThreadHook->onExit();
         m_gameThreadHook->cleanup();
     }
-}
-
-AppDelegate* AppDelegate::sharedApplication() {
-    return g_application;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -61,45 +54,10 @@ void AppDelegate::applicationWillEnterForeground() {
     director.audio().resumeBackgroundMusic();
 }
 
-void onSurfaceCreated(int width, int height) {
+void AppDelegate::applicationDidRecreateSurface() {
     auto& director = snug::Director::instance();
-    // A host that sized the view itself before the first call still gets its launch.
-    if (!director.hasView() || !g_application) {
-        director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        g_application = new AppDelegate();
-        g_application->applicationDidFinishLaunching();
-        return;
-    }
-    // The old context died with its surface. Rebuild the graphics objects (textures, targets, shaders),
-    // let the scenes know, and point drawing at the window again; the scene graph is untouched.
     director.contextLost();
     director.contextRestored();
     director.notificationCenter().post("event_come_to_foreground", nullptr);
     director.restoreWindowTarget();
-}
-
-void onDrawFrame() {
-    snug::Director* director = snug::Director::current();
-    if (!director || !g_application || !director->isAnimating()) {
-        return;
-    }
-    director->mainLoop();
-}
-
-void onHostPause() {
-    if (g_application) {
-        g_application->applicationDidEnterBackground();
-    }
-}
-
-void onHostResume() {
-    if (g_application) {
-        g_application->applicationWillEnterForeground();
-    }
-}
-
-void resetApplication() {
-    delete g_application;
-    g_application = nullptr;
-    discardGameThreadQueue();
 }

@@ -1,6 +1,7 @@
 #include "game/app/navigation.hpp"
 
 #include "engine/director.hpp"
+#include "engine/layer.hpp"
 #include "engine/texture_cache.hpp"
 #include "game/bath/bath_pets.hpp"
 #include "game/bath/bath_scene.hpp"
@@ -36,6 +37,19 @@ std::shared_ptr<snug::Scene> sceneFor(Screen screen) {
         return Level4_Cat_DressUp::scene();
     }
     return nullptr;
+}
+
+bool backLeavesGame(const snug::Scene* scene) {
+    if (!scene) {
+        return false;
+    }
+    for (const auto& child : scene->children()) {
+        if (dynamic_cast<const SplashActivity*>(child.get()) ||
+            dynamic_cast<const HelloWorld*>(child.get())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void goTo(Screen screen) {

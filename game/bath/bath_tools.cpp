@@ -1,99 +1,48 @@
-// The six tools and the finger: what each pick sets up and what each touch does in the active mode.
+// The shower, the towel, the two creams and the tissue: what each pick sets out and what the finger
+// does with each. The shampoo has its own file.
 
 #include "engine/actions.hpp"
+#include "engine/animate.hpp"
 #include "engine/director.hpp"
-#include "engine/log.hpp"
-#include "engine/menu.hpp"
 #include "engine/services/audio_player.hpp"
 #include "engine/sprite.hpp"
+#include "game/bath/bath_context.hpp"
 #include "game/bath/bath_pets.hpp"
-#include "game/bath/bath_scene.hpp"
+#include "game/bath/bath_tool.hpp"
+#include "game/common/layout.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
-using Tool = BathScene::Tool;
-
-constexpr snug::Vec2 kHandRest{-604, -100};
-
-// What a pick sets, beyond the steps all picks share.
-struct PickModes {
-    snug::Vec2 shiftedOffset; // the picked button, 25 units outward
-    int shampooState;
-    int towelOn;
-    int tissueOn;
-    bool creamPaintOn;
-    bool clearsCreams; // cream1Applied and cream2Applied back to 0
-    int creamIndex;    // 0 keeps the last cream
-};
-
-constexpr PickModes kPicks[] = {
-    /* shower  */ {{-480, 150}, 0, 0, 0, false, false, 0},
-    /* shampoo */ {{-480, -50}, 1, 0, 0, false, true, 0},
-    /* towel   */ {{-480, -270}, 0, 1, 0, false, true, 0},
-    /* cream 1 */ {{480, 150}, 0, 0, 0, true, false, 1},
-    /* cream 2 */ {{480, -50}, 0, 0, 0, true, false, 2},
-    /* tissue  */ {{480, -270}, 0, 0, 1, false, true, 0},
-};
-
-bool meets(const snug::Node* a, const snug::Node* b) {
-    return a->boundingBox().intersectsRect(b->boundingBox());
-}
+constexpr int kShowerFrames = 35;
 
 } // namespace
 
-// --- picks ---------------------------------------------------------------------------------------
+// --- shower --------------------------------------------------------------------------------------
 
-void BathScene::pickTool(Tool tool) {
-    auto& director = snug::Director::instance();
-    playButtonSound();
-    director.purgeCachedTextures();
-
-    Menu_Position();
-
-    const PickModes& modes = kPicks[static_cast<std::size_t>(tool)];
-    toolItem(tool)->setPosition(modes.shiftedOffset);
-    shampooState = modes.shampooState;
-    towelOn = modes.towelOn;
-    handRubOn = 0;
-    tissueOn = modes.tissueOn;
-    creamPaintOn = modes.creamPaintOn;
-    if (modes.clearsCreams) {
-        cream1Applied = 0;
-        cream2Applied = 0;
-    }
-    if (modes.creamIndex != 0) {
-        creamIndex = modes.creamIndex;
-    }
-    if (tool == Tool::Towel) {
-        happyPending = true;
-    }
-    handSprite->setPosition(kHandRest);
-
-    if (tool == Tool::Shower) {
-        return;
-    }
-    // Another tool turns the water off, silently: no foam cleared by the switch itself, no mood.
-    if (showerOn == 1) {
-        director.audio().stopAllEffects();
-        valveSprite->runAction(snug::RotateBy::create(0.5, -180));
-        showerOn = 0;
-        showerSprite->setVisible(false);
-    }
-    clearFoam();
+void ShowerTool::build() {
+    valveSprite = m_bath.add("valv_bath_ipad.png", {230, 481}, 5);
+    valveSprite->setRotation(0);
+    showerSprite = m_bath.add(kBathFirstShowerFrame, m_bath.pet.showerPoint, 10);
+    showerSprite->setVisible(false);
 }
 
-void BathScene::clearFoam() {
-    for (snug::Sprite* foam : foamSprites) {
-        foam->setOpacity(0);
+void ShowerTool::startWater() {
+    std::vector<std::string> frames;
+    frames.reserve(kShowerFrames);
+    for (int i = 1; i <= kShowerFrames; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "Shower_Animation%d_ipad.png", i);
+        frames.emplace_back(name);
     }
+    showerSprite->runAction(
+        snug::RepeatForever::create(snug::Animate::create(snug::Animation::createWithNames(frames, 0.1f))));
 }
 
-void BathScene::Shower_Action() {
-    pickTool(Tool::Shower);
-    showerToggle();
-}
-
-void BathScene::showerToggle() {
+void ShowerTool::pick() {
     auto& audio = snug::Director::instance().audio();
     valveSprite->stopAllActions();
     if (showerOn == 0) {
@@ -102,136 +51,131 @@ void BathScene::showerToggle() {
         valveSprite->runAction(snug::RotateBy::create(0.5, 180));
         showerOn = 1;
         showerSprite->setVisible(true);
-        hairSprite->setTexture(kBathWetHair);
+        m_bath.hairSprite->setTexture(kBathWetHair);
     } else {
         audio.stopAllEffects();
         valveSprite->runAction(snug::RotateBy::create(0.5, -180));
         showerOn = 0;
         showerSprite->setVisible(false);
-        clearFoam();
-        petSprite->stopAllActions();
-        SadAnimation();
+        m_bath.clearFoam();
+        m_bath.petSprite->stopAllActions();
+        m_bath.SadAnimation();
     }
-    if (cream1Applied == 1) {
-        cream1Rinsed = 1;
+    if (m_bath.cream1Applied == 1) {
+        m_bath.cream1Rinsed = 1;
     }
-    if (cream2Applied == 1) {
-        cream2Rinsed = 1;
+    if (m_bath.cream2Applied == 1) {
+        m_bath.cream2Rinsed = 1;
     }
     // Turning the water on leaves the running mood loop alone: it puts its own picture back soon.
-    petSprite->setTexture(pet.sad2);
-    clearTexture();
+    m_bath.petSprite->setTexture(m_bath.pet.sad2);
+    m_bath.wash.clearTexture();
 }
 
-void BathScene::Shampoo_Action() {
-    pickTool(Tool::Shampoo);
-    bottleSprite->runAction(snug::MoveTo::create(0.5, {150, 334}));
-    hairSprite->setTexture(kBathDryHair);
-    clearTexture();
+void ShowerTool::turnOffQuietly() {
+    if (showerOn != 1) {
+        return;
+    }
+    snug::Director::instance().audio().stopAllEffects();
+    valveSprite->runAction(snug::RotateBy::create(0.5, -180));
+    showerOn = 0;
+    showerSprite->setVisible(false);
 }
 
-void BathScene::Towel_Action() {
-    pickTool(Tool::Towel);
-    towelSprite->runAction(snug::MoveTo::create(0.5, pet.towelWork));
+// --- towel ---------------------------------------------------------------------------------------
+
+void TowelTool::build() {
+    towelSprite = m_bath.add("Hair_Cleaner_bath_ipad.png", kParked, 10);
 }
 
-void BathScene::Cream1_Action() {
-    pickTool(Tool::Cream1);
-    maskSprite1->setTexture(pet.maskPictures[0]);
-    hairSprite->setTexture(kBathDryHair);
-    clearTexture();
-    clearTexture();
-    petSprite->stopAllActions();
+void TowelTool::rest() {
+    towelSprite->setPosition(m_bath.pet.towelRest);
 }
 
-void BathScene::Cream2_Action() {
-    pickTool(Tool::Cream2);
-    maskSprite1->setTexture(pet.maskPictures[1]);
-    hairSprite->setTexture(kBathDryHair);
-    clearTexture();
-    clearTexture();
-    petSprite->stopAllActions();
+void TowelTool::putDown() {
+    towelOn = 0;
 }
 
-void BathScene::Tissue_Action() {
-    pickTool(Tool::Tissue);
+void TowelTool::pick() {
+    m_bath.cream1Applied = 0;
+    m_bath.cream2Applied = 0;
+    towelOn = 1;
+    happyPending = true;
+    towelSprite->runAction(snug::MoveTo::create(0.5, m_bath.pet.towelWork));
+}
+
+void TowelTool::moved() {
+    if (towelOn != 1) {
+        return;
+    }
+    towelSprite->setPosition(m_bath.touchPoint);
+    if (BathContext::meets(towelSprite, m_bath.hairSprite) && towelRubCount > 200) {
+        m_bath.petSprite->setTexture(m_bath.pet.normal1);
+        m_bath.hairSprite->setTexture(kBathDryHair);
+        towelRubCount = 0;
+        towelOn = 0;
+        towelSprite->setPosition(kParked);
+        m_bath.wash.clearTexture();
+        if (happyPending) {
+            happyPending = false;
+            m_bath.petSprite->stopAllActions();
+            m_bath.HappyAnimation();
+        }
+    } else if (BathContext::meets(towelSprite, m_bath.petSprite)) {
+        ++towelRubCount;
+    }
+}
+
+// --- creams --------------------------------------------------------------------------------------
+
+void CreamTool::pick() {
+    m_bath.creamIndex = m_index;
+    m_bath.maskSprite1->setTexture(m_bath.pet.maskPictures[m_index - 1]);
+    m_bath.hairSprite->setTexture(kBathDryHair);
+    m_bath.wash.clearTexture();
+    m_bath.wash.clearTexture();
+    m_bath.petSprite->stopAllActions();
+}
+
+void CreamTool::moved() {
+    m_bath.wash.strokeBrush();
+}
+
+// --- tissue --------------------------------------------------------------------------------------
+
+void TissueTool::build() {
+    noseDropSprite = m_bath.add("Noisdrop_bath_ipad.png", m_bath.pet.noseDropRest, 10);
+    noseDropSprite->setScale(0);
+    tissueSprite = m_bath.add("tissue_move_bath_ipad.png", kParked, 10);
+}
+
+void TissueTool::rest() {
+    tissueSprite->setPosition(m_bath.pet.tissueRest);
+}
+
+void TissueTool::putDown() {
+    tissueOn = 0;
+}
+
+void TissueTool::pick() {
+    m_bath.cream1Applied = 0;
+    m_bath.cream2Applied = 0;
+    tissueOn = 1;
     tissueSprite->runAction(snug::MoveTo::create(0.5, {875, 250}));
     noseDropSprite->runAction(snug::Sequence::create({
         snug::ScaleTo::create(0.5, 0.25f),
-        snug::MoveTo::create(0.5, pet.noseDropSlide),
+        snug::MoveTo::create(0.5, m_bath.pet.noseDropSlide),
     }));
-    petSprite->stopAllActions();
-    SadAnimation();
+    m_bath.petSprite->stopAllActions();
+    m_bath.SadAnimation();
 }
 
-// --- touch began ---------------------------------------------------------------------------------
-
-void BathScene::onTouchesBegan(const snug::TouchSet& touches) {
-    touchPoint = touchPointGL(touches);
-    if (pet.logsBeganAndMoved) {
-        snug::log("Began --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
-                  static_cast<double>(touchPoint.y));
+void TissueTool::moved() {
+    if (tissueOn != 1) {
+        return;
     }
-    brushSprite->setPosition(touchPoint);
-    strokeTo = touchPoint;
-    strokeFrom = touchPoint;
-    m_strokeLayered = false;
-
-    if (valveSprite->boundingBox().containsPoint(touchPoint)) {
-        Shower_Action();
-    }
-    if (shampooState == 2 && meets(bottleSprite, hairSprite)) {
-        shampooState = 3;
-    }
-}
-
-// --- touch moved ---------------------------------------------------------------------------------
-
-void BathScene::onTouchesMoved(const snug::TouchSet& touches) {
-    touchPoint = touchPointGL(touches);
-    if (pet.logsBeganAndMoved) {
-        snug::log("Moved --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
-                  static_cast<double>(touchPoint.y));
-    }
-    if (handRubOn == 1) {
-        rubFoam();
-    }
-    if (shampooState == 1 || shampooState == 2) {
-        dragBottle();
-    }
-    if (tissueOn == 1) {
-        wipeNose();
-    }
-    if (towelOn == 1) {
-        rubTowel();
-    }
-    strokeTo = touchPoint;
-    strokeBrush();
-}
-
-void BathScene::rubFoam() {
-    handSprite->setPosition(touchPoint);
-    for (snug::Sprite* foam : foamSprites) {
-        if (meets(handSprite, foam) && foam->opacity() != 255) {
-            foam->setOpacity(static_cast<std::uint8_t>(foam->opacity() + 1));
-        }
-        // Once every patch is fully grown the hand no longer makes the pet blow.
-        if (meets(handSprite, petSprite) && foam->opacity() != 255 && blowPending) {
-            blowPending = false;
-            petSprite->stopAllActions();
-            BlowAnimation();
-        }
-    }
-}
-
-void BathScene::dragBottle() {
-    bottleSprite->setPosition(touchPoint);
-    shampooState = 2;
-}
-
-void BathScene::wipeNose() {
-    tissueSprite->setPosition(touchPoint);
-    if (!meets(tissueSprite, noseDropSprite)) {
+    tissueSprite->setPosition(m_bath.touchPoint);
+    if (!BathContext::meets(tissueSprite, noseDropSprite)) {
         return;
     }
     const float scale = noseDropSprite->scaleX();
@@ -239,83 +183,10 @@ void BathScene::wipeNose() {
         noseDropSprite->setScale(static_cast<float>(static_cast<double>(scale) - 0.003));
     } else if (scale < 0) {
         noseDropSprite->setScale(0);
-        noseDropSprite->runAction(snug::MoveTo::create(0.001, pet.noseDropRest));
-        tissueSprite->setPosition(pet.tissueRest);
+        noseDropSprite->runAction(snug::MoveTo::create(0.001, m_bath.pet.noseDropRest));
+        tissueSprite->setPosition(m_bath.pet.tissueRest);
         tissueOn = 0;
-        petSprite->stopAllActions();
-        NormalAnimation();
+        m_bath.petSprite->stopAllActions();
+        m_bath.NormalAnimation();
     }
-}
-
-void BathScene::rubTowel() {
-    towelSprite->setPosition(touchPoint);
-    if (meets(towelSprite, hairSprite) && towelRubCount > 200) {
-        petSprite->setTexture(pet.normal1);
-        hairSprite->setTexture(kBathDryHair);
-        towelRubCount = 0;
-        towelOn = 0;
-        towelSprite->setPosition(kParked);
-        clearTexture();
-        if (happyPending) {
-            happyPending = false;
-            petSprite->stopAllActions();
-            HappyAnimation();
-        }
-    } else if (meets(towelSprite, petSprite)) {
-        ++towelRubCount;
-    }
-}
-
-// --- touch ended ---------------------------------------------------------------------------------
-
-void BathScene::onTouchesEnded(const snug::TouchSet& touches) {
-    touchPoint = touchPointGL(touches);
-    if (pet.logsEnded) {
-        snug::log("Ended --->  X : %f  Y : %f", static_cast<double>(touchPoint.x),
-                  static_cast<double>(touchPoint.y));
-    }
-    // The shower loop is not among these and keeps running.
-    auto& audio = snug::Director::instance().audio();
-    for (const SoundHandle* handle :
-         {&normalSoundId, &happySoundId, &sadSoundId, &blowSoundId, &buttonSoundId}) {
-        if (handle->played) {
-            audio.stopEffect(handle->id);
-        }
-    }
-    if (meets(bottleSprite, hairSprite) && shampooState == 3) {
-        squeezeBottle();
-    }
-}
-
-void BathScene::squeezeBottle() {
-    playButtonSound();
-
-    const snug::Vec2 at = bottleSprite->position();
-    std::vector<std::shared_ptr<snug::Action>> tilt{
-        snug::MoveTo::create(0.01, at),
-        snug::RotateTo::create(0.3, 45),
-        snug::RotateTo::create(0.3, 0),
-    };
-    if (squeezeCount == 3) {
-        tilt.push_back(snug::MoveTo::create(3, kParked));
-        shampooState = 0;
-        handRubOn = 1;
-        squeezeCount = 1;
-        blowPending = true;
-        handSprite->setPosition(604, 675);
-    } else {
-        ++squeezeCount;
-        shampooState = 1;
-        handRubOn = 0;
-        handSprite->setPosition(kHandRest);
-    }
-    auto drop = snug::Sequence::create({
-        snug::MoveTo::create(0.3, {at.x + 74, at.y + 20}),
-        snug::ScaleTo::create(0.001, 0.25f),
-        snug::MoveTo::create(0.3, {at.x + 74, at.y - 20}),
-        snug::ScaleTo::create(0.3, 0.00000001f),
-        snug::MoveTo::create(0.0001, {at.x + 74, at.y + 20}),
-    });
-    bottleSprite->runAction(snug::Sequence::create(std::move(tilt)));
-    dropSprite->runAction(std::move(drop));
 }

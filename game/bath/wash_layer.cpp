@@ -1,10 +1,10 @@
-// The wash layer: a snapshot of the pet area that the brush erases where the finger rubs, so that the
-// cream picture beneath shows through.
+#include "game/bath/wash_layer.hpp"
 
 #include "engine/director.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
-#include "game/bath/bath_scene.hpp"
+#include "game/bath/bath_context.hpp"
+#include "game/common/layout.hpp"
 
 #include <vector>
 
@@ -15,65 +15,88 @@ constexpr snug::ColorMask kAllChannels{};
 
 } // namespace
 
-void BathScene::clearTexture() {
+void WashLayer::buildBrush() {
+    m_brush = m_bath.add("Accesory_Color_Show.png", kFarAway, -1);
+    m_brush->setBlendFunc({snug::BlendFactor::Zero, snug::BlendFactor::OneMinusSrcAlpha});
+}
+
+void WashLayer::buildLayer() {
+    const snug::Size size = m_bath.winSize;
+    auto wash = snug::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    wash->setPosition(size.width / 2, size.height / 2);
+    wash->sprite()->setBlendFunc({snug::BlendFactor::SrcAlpha, snug::BlendFactor::OneMinusSrcAlpha});
+    m_texture = wash.get();
+    m_bath.layer.addChild(wash, 0);
+}
+
+void WashLayer::clearTexture() {
     snug::Director::instance().purgeCachedTextures();
-    washLayer->clear(0, 0, 0, 1);
+    m_texture->clear(0, 0, 0, 1);
 
     // A rubbed-on cream leaves its mask out of the picture; without cream 1 the cream-2 mask comes
     // before the paws rather than after them.
+    const BathContext& b = m_bath;
     std::vector<snug::Sprite*> order;
-    if (cream1Applied == 0 && cream2Applied == 0) {
-        order = {background, petSprite, shortHandSprite, maskSprite3, maskSprite4, hairSprite};
-    } else if (cream1Applied == 1 && cream2Applied == 0) {
-        order = {background, petSprite, maskSprite4, shortHandSprite, hairSprite};
-    } else if (cream1Applied == 0) {
-        order = {background, petSprite, shortHandSprite, maskSprite3, hairSprite};
+    if (b.cream1Applied == 0 && b.cream2Applied == 0) {
+        order = {b.background, b.petSprite, b.shortHandSprite, b.maskSprite3, b.maskSprite4, b.hairSprite};
+    } else if (b.cream1Applied == 1 && b.cream2Applied == 0) {
+        order = {b.background, b.petSprite, b.maskSprite4, b.shortHandSprite, b.hairSprite};
+    } else if (b.cream1Applied == 0) {
+        order = {b.background, b.petSprite, b.shortHandSprite, b.maskSprite3, b.hairSprite};
     } else {
-        order = {background, petSprite, shortHandSprite, hairSprite};
+        order = {b.background, b.petSprite, b.shortHandSprite, b.hairSprite};
     }
-    washLayer->begin();
+    m_texture->begin();
     for (snug::Sprite* sprite : order) {
-        washLayer->drawNode(*sprite);
+        m_texture->drawNode(*sprite);
     }
-    washLayer->end();
+    m_texture->end();
 }
 
 // The painting phase: the wash layer over the pet, the paws, the cream and the masks; only the hair
 // above it.
-void BathScene::layerForPainting() {
-    reorderChild(petSprite, 1);
-    reorderChild(maskSprite1, 2);
-    reorderChild(maskSprite3, 2);
-    reorderChild(maskSprite4, 2);
-    reorderChild(washLayer, 3);
-    reorderChild(hairSprite, 4);
+void WashLayer::layerForPainting() {
+    snug::Node& layer = m_bath.layer;
+    layer.reorderChild(m_bath.petSprite, 1);
+    layer.reorderChild(m_bath.maskSprite1, 2);
+    layer.reorderChild(m_bath.maskSprite3, 2);
+    layer.reorderChild(m_bath.maskSprite4, 2);
+    layer.reorderChild(m_texture, 3);
+    layer.reorderChild(m_bath.hairSprite, 4);
 }
 
-void BathScene::markCreamApplied() {
-    if (creamIndex == 1) {
-        cream1Applied = 1;
-    } else if (creamIndex == 2) {
-        cream2Applied = 1;
+void WashLayer::markCreamApplied() {
+    if (m_bath.creamIndex == 1) {
+        m_bath.cream1Applied = 1;
+    } else if (m_bath.creamIndex == 2) {
+        m_bath.cream2Applied = 1;
     }
 }
 
-void BathScene::drawTexture() {
+void WashLayer::drawTexture() {
     layerForPainting();
     markCreamApplied();
-    washLayer->begin();
-    washLayer->setColorMask(kAlphaOnly);
-    washLayer->drawNode(*brushSprite);
-    washLayer->setColorMask(kAllChannels);
-    washLayer->end();
+    m_texture->begin();
+    m_texture->setColorMask(kAlphaOnly);
+    m_texture->drawNode(*m_brush);
+    m_texture->setColorMask(kAllChannels);
+    m_texture->end();
+}
+
+void WashLayer::beginStroke(snug::Vec2 at) {
+    m_brush->setPosition(at);
+    strokeTo = at;
+    strokeFrom = at;
+    m_strokeLayered = false;
 }
 
 // Each stamp of a stroke would re-layer the same six sprites to the same places and draw the same brush
 // with the same state, so the layering is done once per stroke and the stamps of one move event go to
 // the renderer as one draw: the picture is the one stamp-by-stamp drawing gives.
-void BathScene::strokeBrush() {
+void WashLayer::strokeBrush() {
     const snug::Vec2 delta = strokeTo - strokeFrom;
     const float distance = delta.length();
-    if (!(distance > 1) || !creamPaintOn) {
+    if (!(distance > 1)) {
         return;
     }
     if (!m_strokeLayered) {
@@ -83,15 +106,15 @@ void BathScene::strokeBrush() {
     markCreamApplied();
 
     const int stamps = static_cast<int>(distance);
-    washLayer->begin();
-    washLayer->setColorMask(kAlphaOnly);
+    m_texture->begin();
+    m_texture->setColorMask(kAlphaOnly);
     for (int i = 0; i < stamps; ++i) {
-        brushSprite->setPosition(strokeFrom + delta * (static_cast<float>(i) / distance));
-        washLayer->drawNode(*brushSprite);
+        m_brush->setPosition(strokeFrom + delta * (static_cast<float>(i) / distance));
+        m_texture->drawNode(*m_brush);
     }
-    washLayer->setColorMask(kAllChannels);
-    washLayer->end();
+    m_texture->setColorMask(kAllChannels);
+    m_texture->end();
 
-    brushSprite->setPosition(strokeTo);
+    m_brush->setPosition(strokeTo);
     strokeFrom = strokeTo;
 }

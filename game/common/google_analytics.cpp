@@ -8,10 +8,24 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
+
+namespace {
+// The running game's settings (the runtime's), game thread only like everything that reads them.
+AnalyticsSettings* g_installedSettings = nullptr;
+} // namespace
+
+AnalyticsSettings* installAnalyticsSettings(AnalyticsSettings* settings) {
+    return std::exchange(g_installedSettings, settings);
+}
 
 AnalyticsSettings& analyticsSettings() {
-    static AnalyticsSettings settings;
-    return settings;
+    if (g_installedSettings) {
+        return *g_installedSettings;
+    }
+    // Scenes played without a runtime (scene tests, benchmarks) share these; off by default.
+    static AnalyticsSettings unowned;
+    return unowned;
 }
 
 GoogleAnalytics::GoogleAnalytics() {

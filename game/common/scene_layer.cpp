@@ -60,5 +60,42 @@ snug::Vec2 SceneLayer::touchPointGL(const snug::TouchSet& touches) {
     if (touches.empty()) {
         return {};
     }
-    return snug::Director::instance().convertToGL(touches.front()->locationInView());
+    return touchPointGL(*touches.front());
+}
+
+snug::Vec2 SceneLayer::touchPointGL(const snug::Touch& touch) {
+    return snug::Director::instance().convertToGL(touch.locationInView());
+}
+
+namespace {
+
+const snug::Touch* withId(const snug::TouchSet& touches, int id) {
+    for (const snug::Touch* touch : touches) {
+        if (touch->id() == id) {
+            return touch;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const snug::Touch* StrokeFinger::land(const snug::TouchSet& touches) {
+    if (m_id || touches.empty()) {
+        return nullptr;
+    }
+    m_id = touches.front()->id();
+    return touches.front();
+}
+
+const snug::Touch* StrokeFinger::follow(const snug::TouchSet& touches) const {
+    return m_id ? withId(touches, *m_id) : nullptr;
+}
+
+const snug::Touch* StrokeFinger::lift(const snug::TouchSet& touches) {
+    const snug::Touch* touch = follow(touches);
+    if (touch != nullptr) {
+        m_id.reset();
+    }
+    return touch;
 }

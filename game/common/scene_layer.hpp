@@ -6,6 +6,25 @@
 #include "game/common/screen.hpp"
 
 #include <memory>
+#include <optional>
+
+// The finger a stroke or a drag belongs to: the first that lands while no other holds one. A finger
+// that lands meanwhile is left out for its whole life, so a second child neither paints nor moves the
+// first one's stroke; the next stroke starts with the next finger that lands on a free scene.
+class StrokeFinger {
+public:
+    // A touch-began set: the touch that starts a stroke, now held, or nullptr while another is held.
+    const snug::Touch* land(const snug::TouchSet& touches);
+    // A moved set: the held touch when it is among them, else nullptr.
+    [[nodiscard]] const snug::Touch* follow(const snug::TouchSet& touches) const;
+    // An ended or cancelled set: the held touch when it is among them (its stroke is over and the scene
+    // free again), else nullptr.
+    const snug::Touch* lift(const snug::TouchSet& touches);
+    [[nodiscard]] bool held() const { return m_id.has_value(); }
+
+private:
+    std::optional<int> m_id;
+};
 
 // The base of the nine scene layers: the host view squeeze, shared by all of them, and the small
 // helpers every scene's build, menus, back key and touch handlers use.
@@ -29,6 +48,10 @@ protected:
                                                           snug::MenuItem::Callback onPress);
     // One touch of the set, in GL (window) coordinates; (0, 0) for an empty set.
     static snug::Vec2 touchPointGL(const snug::TouchSet& touches);
+    static snug::Vec2 touchPointGL(const snug::Touch& touch);
+
+    // The finger the scene's strokes and drags belong to; each scene's touch handlers ask it first.
+    StrokeFinger m_strokeFinger;
 
     // A scene holding one freshly built layer of type T, or nullptr when T's init() fails.
     template <class T> static std::shared_ptr<snug::Scene> makeScene() {

@@ -1,10 +1,12 @@
-// Clip-art hats: stamped from the hat panel, picked by a touch (the newest first), dragged by the finger,
-// turned while a rotate control is held. A deleted hat leaves the layer instead of being parked: once
-// deleted, no touch, drag or turn can reach it again (it is neither selected nor dragged, and a parked
-// node is never hit), so a parked one would only be a node that every frame visits and every pick
-// searches, growing with each stamp. Tags keep counting, so a tag still names one hat for good.
+// A deleted hat leaves the layer instead of being parked: once deleted, no touch, drag or turn can reach
+// it again (it is neither selected nor dragged, and a parked node is never hit), so a parked one would
+// only be a node that every frame visits and every pick searches, growing with each stamp. Tags keep
+// counting, so a tag still names one hat for good.
+#include "game/dressup/clip_art.hpp"
+
 #include "engine/sprite.hpp"
-#include "game/dressup/dressup_scene.hpp"
+#include "game/common/layout.hpp"
+#include "game/dressup/dressup_pet.hpp"
 
 namespace {
 
@@ -17,33 +19,40 @@ constexpr float kTurnPerFrame = 5.0f;
 
 } // namespace
 
-snug::Sprite* DressUpScene::clipArt(int tag) const {
+void ClipArtHats::buildControls() {
+    clipArtPanel = m_dressUp.add("ClipArt_uppannel.png", kParked);
+    clipArtDelete = m_dressUp.add("ClipArt_delete.png", kParked);
+    clipArtRotateLeft = m_dressUp.add("ClipArt_rotateleft.png", kParked);
+    clipArtRotateRight = m_dressUp.add("ClipArt_rotateright.png", kParked);
+}
+
+snug::Sprite* ClipArtHats::clipArt(int tag) const {
     // Only tags this scene stamped: 0 ("none") and the hat panel items' tags 0..19 are never clip-arts.
     if (tag < kFirstClipArtTag || tag - kFirstClipArtTag >= clipArtCount) {
         return nullptr;
     }
-    return dynamic_cast<snug::Sprite*>(getChildByTag(tag));
+    return dynamic_cast<snug::Sprite*>(m_dressUp.layer.getChildByTag(tag));
 }
 
-void DressUpScene::showClipArtControls() {
+void ClipArtHats::showClipArtControls() {
     clipArtPanel->setPosition(kControlsPanelAt);
     clipArtDelete->setPosition(kDeleteAt);
     clipArtRotateLeft->setPosition(kRotateLeftAt);
     clipArtRotateRight->setPosition(kRotateRightAt);
 }
 
-void DressUpScene::parkClipArtControls() {
+void ClipArtHats::parkClipArtControls() {
     for (snug::Sprite* control : {clipArtPanel, clipArtDelete, clipArtRotateLeft, clipArtRotateRight}) {
         control->setPosition(kParked);
     }
 }
 
-void DressUpScene::hatItemStep() {
-    playButtonSound();
-    if (m_pet.everyHatTouchShowsControls) {
+void ClipArtHats::hatItemStep(const PanelItems& hatItems) {
+    DressUpContext::playButtonSound();
+    if (m_dressUp.pet.everyHatTouchShowsControls) {
         showClipArtControls();
     }
-    if (touched(hatPanelItems[0])) {
+    if (m_dressUp.touched(hatItems[0])) {
         showClipArtControls();
         removeEveryClipArt();
         draggedTag = 0;
@@ -51,8 +60,8 @@ void DressUpScene::hatItemStep() {
         return;
     }
     for (int n = 1; n < kPanelItemCount; ++n) {
-        snug::Sprite* item = hatPanelItems[static_cast<std::size_t>(n)];
-        if (touched(item)) {
+        snug::Sprite* item = hatItems[static_cast<std::size_t>(n)];
+        if (m_dressUp.touched(item)) {
             showClipArtControls();
             stampClipArt(item->tag());
             return;
@@ -60,39 +69,39 @@ void DressUpScene::hatItemStep() {
     }
 }
 
-void DressUpScene::stampClipArt(int hat) {
+void ClipArtHats::stampClipArt(int hat) {
     // The hat number comes from the item's tag; one outside the hat pictures stamps nothing.
-    const auto picture = m_pet.hatPicture.name(hat);
+    const auto picture = m_dressUp.pet.hatPicture.name(hat);
     if (!picture) {
         return;
     }
     auto clip = snug::Sprite::create(*picture);
     clip->setPosition(kStampAt);
-    addChild(clip, 0, kFirstClipArtTag + clipArtCount);
+    m_dressUp.layer.addChild(clip, 0, kFirstClipArtTag + clipArtCount);
     lastClipArt = clip.get();
     ++clipArtCount;
 }
 
-void DressUpScene::removeEveryClipArt() {
+void ClipArtHats::removeEveryClipArt() {
     for (int tag = kFirstClipArtTag; tag < kFirstClipArtTag + clipArtCount; ++tag) {
         removeClipArt(clipArt(tag));
     }
 }
 
-void DressUpScene::removeClipArt(snug::Sprite* clip) {
+void ClipArtHats::removeClipArt(snug::Sprite* clip) {
     if (clip == nullptr) {
         return;
     }
     if (clip == lastClipArt) {
         lastClipArt = nullptr;
     }
-    removeChild(clip);
+    m_dressUp.layer.removeChild(clip);
 }
 
-void DressUpScene::pickClipArt() {
+void ClipArtHats::pickClipArt() {
     // Newest first: of overlapping hats, the one drawn on top is the one picked.
     for (int tag = kFirstClipArtTag + clipArtCount - 1; tag >= kFirstClipArtTag; --tag) {
-        if (touched(clipArt(tag))) {
+        if (m_dressUp.touched(clipArt(tag))) {
             showClipArtControls();
             draggedTag = tag;
             selectedTag = tag;
@@ -101,8 +110,8 @@ void DressUpScene::pickClipArt() {
     }
 }
 
-bool DressUpScene::deleteStep() {
-    if (!touched(clipArtDelete)) {
+bool ClipArtHats::deleteStep() {
+    if (!m_dressUp.touched(clipArtDelete)) {
         return false;
     }
     parkClipArtControls();
@@ -117,23 +126,35 @@ bool DressUpScene::deleteStep() {
     return true;
 }
 
-void DressUpScene::rotateStep() {
+void ClipArtHats::rotateStep() {
     // "rotateleft" starts the clockwise turn and "rotateright" the other; each picture draws the turn it
     // makes.
-    if (touched(clipArtRotateLeft)) {
-        schedule([this](float) { HatRightRotateAction(); }, 0, "HatRightRotateAction");
-    } else if (touched(clipArtRotateRight)) {
-        schedule([this](float) { HatLeftRotateAction(); }, 0, "HatLeftRotateAction");
+    if (m_dressUp.touched(clipArtRotateLeft)) {
+        m_dressUp.layer.schedule([this](float) { HatRightRotateAction(); }, 0, "HatRightRotateAction");
+    } else if (m_dressUp.touched(clipArtRotateRight)) {
+        m_dressUp.layer.schedule([this](float) { HatLeftRotateAction(); }, 0, "HatLeftRotateAction");
     }
 }
 
-void DressUpScene::HatRightRotateAction() {
+void ClipArtHats::dragTo(snug::Vec2 at) {
+    if (snug::Sprite* dragged = clipArt(draggedTag)) {
+        dragged->setPosition(at);
+    }
+}
+
+void ClipArtHats::letGo() {
+    draggedTag = 0;
+    m_dressUp.layer.unschedule("HatRightRotateAction");
+    m_dressUp.layer.unschedule("HatLeftRotateAction");
+}
+
+void ClipArtHats::HatRightRotateAction() {
     if (snug::Sprite* selected = clipArt(selectedTag)) {
         selected->setRotation(selected->rotation() + kTurnPerFrame);
     }
 }
 
-void DressUpScene::HatLeftRotateAction() {
+void ClipArtHats::HatLeftRotateAction() {
     if (snug::Sprite* selected = clipArt(selectedTag)) {
         selected->setRotation(selected->rotation() - kTurnPerFrame);
     }

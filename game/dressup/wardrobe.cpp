@@ -1,7 +1,12 @@
 // Dressing the pet from the panel (sunglasses, dress, background) and putting the pet's wardrobe back on
 // when the scene is opened from the salon.
+#include "game/dressup/wardrobe.hpp"
+
 #include "engine/sprite.hpp"
-#include "game/dressup/dressup_scene.hpp"
+#include "game/common/game_state.hpp"
+#include "game/dressup/dressup_pet.hpp"
+
+#include <string>
 
 namespace {
 
@@ -15,41 +20,63 @@ void wear(snug::Sprite& sprite, const PictureFamily& family, int value) {
 
 } // namespace
 
-void DressUpScene::wardrobeItemStep(DressUpCategory category) {
-    const PanelItems& items = panelItems(category);
+void Wardrobe::buildBackground() {
+    background = m_dressUp.add(m_dressUp.pet.backgroundAtBuild, {512, 384});
+}
+
+void Wardrobe::buildDress() {
+    const DressUpPet& pet = m_dressUp.pet;
+    dressSprite = m_dressUp.add(pet.dressPicture.name(1).value_or("").c_str(), pet.dressAt);
+}
+
+void Wardrobe::buildAccessories() {
+    const DressUpPet& pet = m_dressUp.pet;
+    auto place = [this](const PictureFamily& family, snug::Vec2 at) {
+        return m_dressUp.add(family.name(0).value_or("").c_str(), at);
+    };
+    sunglassSprite = place(pet.sunglassPicture, pet.sunglassAt);
+    toySprite = place(pet.toyPicture, pet.toyAt);
+    scarfSprite = place(pet.scarfPicture, pet.scarfAt);
+    shoesSprite = place(pet.shoesPicture, pet.shoesAt);
+}
+
+void Wardrobe::wardrobeItemStep(const ItemCategory& category) {
+    // What each category dresses: the sprite, the pictures it wears and the wardrobe value it keeps.
+    struct Slot {
+        snug::Sprite* sprite;
+        const PictureFamily* family;
+        int PetWardrobe::*kept;
+    };
+    const DressUpPet& pet = m_dressUp.pet;
+    const std::array<Slot, 4> slots{{
+        {nullptr, nullptr, nullptr}, // hats are clip-arts
+        {sunglassSprite, &pet.sunglassPicture, &PetWardrobe::sunglass},
+        {dressSprite, &pet.dressPicture, &PetWardrobe::dress},
+        {background, &pet.backgroundPicture, &PetWardrobe::background},
+    }};
+    const Slot& slot = slots[static_cast<std::size_t>(category.which)];
     for (int n = 0; n < kPanelItemCount; ++n) {
-        if (!touched(items[static_cast<std::size_t>(n)])) {
+        if (!m_dressUp.touched(category.items[static_cast<std::size_t>(n)])) {
             continue;
         }
-        playButtonSound();
-        PetWardrobe& w = petState(m_pet.hairPet).wardrobe;
-        switch (category) {
-        case DressUpCategory::Sunglass:
-            wear(*sunglassSprite, m_pet.sunglassPicture, n);
-            w.sunglass = n;
-            break;
-        case DressUpCategory::Dress:
-            wear(*dressSprite, m_pet.dressPicture, n + 1);
-            w.dress = n + 1;
-            break;
-        case DressUpCategory::Background:
-            wear(*background, m_pet.backgroundPicture, n + 1);
-            w.background = n + 1;
-            break;
-        case DressUpCategory::Hat:
-            break;
+        DressUpContext::playButtonSound();
+        if (slot.sprite != nullptr) {
+            const int value = n + category.firstValue;
+            wear(*slot.sprite, *slot.family, value);
+            petState(pet.hairPet).wardrobe.*slot.kept = value;
         }
         return;
     }
 }
 
-void DressUpScene::Reset_Dress() {
-    const PetWardrobe& w = petState(m_pet.hairPet).wardrobe;
-    wear(*sunglassSprite, m_pet.sunglassPicture, w.sunglass);
-    wear(*scarfSprite, m_pet.scarfPicture, w.scaf);
-    wear(*toySprite, m_pet.toyPicture, w.toy);
-    wear(*shoesSprite, m_pet.shoesPicture, w.shoes);
-    wear(*background, m_pet.backgroundPicture, w.background);
+void Wardrobe::Reset_Dress() {
+    const DressUpPet& pet = m_dressUp.pet;
+    const PetWardrobe& w = petState(pet.hairPet).wardrobe;
+    wear(*sunglassSprite, pet.sunglassPicture, w.sunglass);
+    wear(*scarfSprite, pet.scarfPicture, w.scaf);
+    wear(*toySprite, pet.toyPicture, w.toy);
+    wear(*shoesSprite, pet.shoesPicture, w.shoes);
+    wear(*background, pet.backgroundPicture, w.background);
     // The chosen dress comes back too (1 to 20); 0, before any dress was chosen, keeps the build picture.
-    wear(*dressSprite, m_pet.dressPicture, w.dress);
+    wear(*dressSprite, pet.dressPicture, w.dress);
 }

@@ -102,7 +102,7 @@ private:
     // --- touches (salon_touch.cpp) ------------------------------------------------------------------
     // What every lift and cancel does before the tool's own end: hides the star, silences the salon
     // and stops the blowing strands.
-    void endTouch(const snug::TouchSet& touches);
+    void endTouch(const snug::Touch& finger);
 
     // --- icons (salon_icons.cpp) --------------------------------------------------------------------
     void bounce(snug::Sprite& icon);

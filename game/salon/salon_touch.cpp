@@ -7,8 +7,13 @@
 #include "game/salon/haircut_scene.hpp"
 #include "game/salon/salon_pets.hpp"
 
+// A finger that lands while another styles is left out: it neither picks nor moves the tool.
 void HairCutScene::onTouchesBegan(const snug::TouchSet& touches) {
-    const snug::Vec2 touch = touchPointGL(touches);
+    const snug::Touch* finger = m_strokeFinger.land(touches);
+    if (finger == nullptr) {
+        return;
+    }
+    const snug::Vec2 touch = touchPointGL(*finger);
     if (m_pet.logsTouchDown) {
         snug::log("Began --->  X : %f  Y : %f", static_cast<double>(touch.x), static_cast<double>(touch.y));
     }
@@ -24,8 +29,12 @@ void HairCutScene::onTouchesBegan(const snug::TouchSet& touches) {
 }
 
 void HairCutScene::onTouchesMoved(const snug::TouchSet& touches) {
+    const snug::Touch* finger = m_strokeFinger.follow(touches);
+    if (finger == nullptr) {
+        return;
+    }
     snug::Director::instance().purgeCachedTextures();
-    const snug::Vec2 touch = touchPointGL(touches);
+    const snug::Vec2 touch = touchPointGL(*finger);
     if (m_pet.logsRollerFlagOnMove) {
         snug::log("Moved --->  X : %f  Y : %f, %d", static_cast<double>(touch.x),
                   static_cast<double>(touch.y), isToolSelected(Roller) ? 1 : 0);
@@ -41,21 +50,29 @@ void HairCutScene::onTouchesMoved(const snug::TouchSet& touches) {
 }
 
 void HairCutScene::onTouchesEnded(const snug::TouchSet& touches) {
-    endTouch(touches);
+    const snug::Touch* finger = m_strokeFinger.lift(touches);
+    if (finger == nullptr) {
+        return;
+    }
+    endTouch(*finger);
     if (SalonTool* tool = currentTool()) {
         tool->lift();
     }
 }
 
 void HairCutScene::onTouchesCancelled(const snug::TouchSet& touches) {
-    endTouch(touches);
+    const snug::Touch* finger = m_strokeFinger.lift(touches);
+    if (finger == nullptr) {
+        return;
+    }
+    endTouch(*finger);
     if (SalonTool* tool = currentTool()) {
         tool->cancel();
     }
 }
 
-void HairCutScene::endTouch(const snug::TouchSet& touches) {
-    m_salon.touchPoint = touchPointGL(touches);
+void HairCutScene::endTouch(const snug::Touch& finger) {
+    m_salon.touchPoint = touchPointGL(finger);
     m_salon.star.Star_Hide();
     m_salon.effects.stopEach();
     for (int i = 0; i < kHairStrandCount; ++i) {

@@ -78,6 +78,12 @@ SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0, Uint32 window = kWindow) {
     return e;
 }
 
+SDL_Event keyWith(SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e = key(sym);
+    e.key.keysym.mod = mod;
+    return e;
+}
+
 SDL_Event windowEvent(Uint8 what, Uint32 window = kWindow) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -148,6 +154,7 @@ TEST_F(DesktopInputTest, EscapeBackspaceAndAcBackAreTheBackKeyOncePerPress) {
 }
 
 TEST_F(DesktopInputTest, SqueezeKeyCyclesNinetyEightyHundred) {
+    m_input.setDebugKeys(true);
     std::vector<std::string> sent;
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(feed(key(SDLK_s)), HostCommand::Squeeze);
@@ -191,6 +198,15 @@ TEST_P(DesktopInputCommands, EventAsksTheHost) {
     EXPECT_EQ(feed(GetParam().event), GetParam().expected);
 }
 
+TEST_F(DesktopInputTest, DeveloperKeysDoNothingUnlessAskedFor) {
+    EXPECT_EQ(feed(key(SDLK_s)), HostCommand::None);
+    EXPECT_EQ(feed(key(SDLK_F9)), HostCommand::None);
+    EXPECT_EQ(m_input.squeezeText(), "100") << "no squeeze step was taken";
+    m_input.setDebugKeys(true);
+    EXPECT_EQ(feed(key(SDLK_s)), HostCommand::Squeeze);
+    EXPECT_EQ(feed(key(SDLK_F9)), HostCommand::LoseContext);
+}
+
 SDL_Event quitEvent() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -199,15 +215,19 @@ SDL_Event quitEvent() {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, DesktopInputCommands,
-    ::testing::Values(CommandCase{"quit", quitEvent(), HostCommand::Quit},
-                      CommandCase{"close", windowEvent(SDL_WINDOWEVENT_CLOSE), HostCommand::Quit},
-                      CommandCase{"resize", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), HostCommand::Resized},
-                      CommandCase{"other_window_close", windowEvent(SDL_WINDOWEVENT_CLOSE, kWindow + 1),
-                                  HostCommand::None},
-                      CommandCase{"other_window_focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, kWindow + 1),
-                                  HostCommand::None},
-                      CommandCase{"lose_context", key(SDLK_F9), HostCommand::LoseContext},
-                      CommandCase{"screenshot", key(SDLK_F12), HostCommand::Screenshot}),
+    ::testing::Values(
+        CommandCase{"quit", quitEvent(), HostCommand::Quit},
+        CommandCase{"close", windowEvent(SDL_WINDOWEVENT_CLOSE), HostCommand::Quit},
+        CommandCase{"resize", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), HostCommand::Resized},
+        CommandCase{"other_window_close", windowEvent(SDL_WINDOWEVENT_CLOSE, kWindow + 1), HostCommand::None},
+        CommandCase{"other_window_focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, kWindow + 1),
+                    HostCommand::None},
+        CommandCase{"screenshot", key(SDLK_F12), HostCommand::Screenshot},
+        CommandCase{"f11", key(SDLK_F11), HostCommand::ToggleFullscreen},
+        CommandCase{"alt_enter", keyWith(SDLK_RETURN, KMOD_LALT), HostCommand::ToggleFullscreen},
+        CommandCase{"alt_keypad_enter", keyWith(SDLK_KP_ENTER, KMOD_RALT), HostCommand::ToggleFullscreen},
+        CommandCase{"enter_alone", key(SDLK_RETURN), HostCommand::None},
+        CommandCase{"f11_repeat", key(SDLK_F11, 1), HostCommand::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

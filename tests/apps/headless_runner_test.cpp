@@ -317,5 +317,70 @@ TEST_F(HeadlessRunner, ShippedToursAreValid) {
     }
 }
 
+TEST_F(HeadlessRunner, ShippedToursPlayByNameAndAreListed) {
+    const ChildResult list = runChild({SNUG_HEADLESS_RUNNER, "--tours"}, {}, 30s);
+    ASSERT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_NE(list.output.find("front\n"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("bath\n"), std::string::npos) << list.output;
+    const ChildResult byName = runChild({SNUG_HEADLESS_RUNNER, "--check", "front"}, {}, 30s);
+    EXPECT_EQ(byName.exitCode, 0) << byName.output;
+    EXPECT_NE(byName.output.find("front.tour: 8 steps"), std::string::npos) << byName.output;
+    // A name is never a path: nothing outside the tours folder is reached through it.
+    for (const char* name : {"nosuchtour", "-front"}) {
+        const ChildResult refused = runChild({SNUG_HEADLESS_RUNNER, "--check", name}, {}, 30s);
+        EXPECT_NE(refused.exitCode, 0) << name << "\n" << refused.output;
+    }
+}
+
+TEST_F(HeadlessRunner, CheckRefusesATourThatWouldWorkTooLong) {
+    std::string shots;
+    for (int i = 0; i < 100000; ++i) {
+        shots += "shot s" + std::to_string(i % 1000) + "\n";
+    }
+    const fs::path tour = writeTour("shots.tour", shots);
+    const ChildResult check = runChild({SNUG_HEADLESS_RUNNER, "--check", tour.string()}, {}, 60s);
+    EXPECT_EQ(check.exitCode, 2) << check.output.substr(0, 2000);
+    EXPECT_NE(check.output.find(tour.string() + ":10801: the tour's work runs past its limit"),
+              std::string::npos)
+        << check.output.substr(0, 2000);
+    const ChildResult played = run(tour);
+    EXPECT_EQ(played.exitCode, 2) << "refused before anything runs";
+    EXPECT_FALSE(fs::exists(m_out / "shots" / "s0.png"));
+}
+
+TEST_F(HeadlessRunner, ShotsStopAtTheDiskBudgetWithAnError) {
+    std::string text = "frames 2\n";
+    for (int i = 0; i < 40; ++i) {
+        text += "shot s" + std::to_string(i) + "\n";
+    }
+    const fs::path tour = writeTour("many.tour", text);
+    const ChildResult result = run(tour, {"--disk-budget", "1"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("past their disk budget of 1048576 bytes"), std::string::npos)
+        << result.output;
+    std::uintmax_t total = 0;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(m_out / "shots")) {
+        total += entry.file_size();
+        ++kept;
+    }
+    EXPECT_LE(total, 1048576u);
+    EXPECT_GT(kept, 0) << "the shots within the budget are kept";
+    EXPECT_LT(kept, 40);
+
+    // A shot of an earlier name replaces its file: only the growth counts.
+    std::string sameName = "frames 2\n";
+    for (int i = 0; i < 40; ++i) {
+        sameName += "shot s\n";
+    }
+    const fs::path again = writeTour("again.tour", sameName);
+    fs::remove_all(m_out / "shots");
+    const ChildResult same = run(again, {"--disk-budget", "1"});
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+
+    const ChildResult refused = run(tour, {"--disk-budget", "lots"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+}
+
 } // namespace
 } // namespace snug::testing

@@ -1,11 +1,15 @@
 #include "apps/host_common/host_settings.hpp"
+#include "apps/host_common/window_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,24 +74,27 @@ TEST_P(AssetDirBeside, FindsThePicturesFromWhereTheProgramLies) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("snug_beside_" + std::to_string(::getpid()));
     fs::remove_all(root);
+    // "@" is the install's data folder beside the program, as this build lays it out (share/snugtail
+    // beside bin/, or share/games/snugtail beside games/).
+    const auto at = [&](const std::string& name) {
+        return name == "@" ? (root / GetParam().program / kDataFromProgram).lexically_normal() : root / name;
+    };
     for (const char* folder : GetParam().folders) {
-        fs::create_directories(root / folder);
+        fs::create_directories(at(folder));
     }
-    EXPECT_EQ(assetDirBeside(root / GetParam().program), root / GetParam().expected);
+    EXPECT_EQ(assetDirBeside(root / GetParam().program), at(GetParam().expected));
     fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AssetDirBeside,
-    ::testing::Values(
-        BesideCase{"installed", {"usr/bin", "usr/share/snugtail"}, "usr/bin", "usr/share/snugtail"},
-        BesideCase{
-            "build_tree", {"build/apps/desktop", "build/assets"}, "build/apps/desktop", "build/assets"},
-        BesideCase{"installed_wins",
-                   {"opt/x/bin", "opt/x/share/snugtail", "opt/assets"},
-                   "opt/x/bin",
-                   "opt/x/share/snugtail"},
-        BesideCase{"nothing_there", {"usr/local/bin"}, "usr/local/bin", "usr/local/share/snugtail"}),
+    ::testing::Values(BesideCase{"installed", {"usr/bin", "@"}, "usr/bin", "@"},
+                      BesideCase{"build_tree",
+                                 {"build/apps/desktop", "build/assets"},
+                                 "build/apps/desktop",
+                                 "build/assets"},
+                      BesideCase{"installed_wins", {"opt/x/bin", "@", "opt/assets"}, "opt/x/bin", "@"},
+                      BesideCase{"nothing_there", {"usr/local/bin"}, "usr/local/bin", "@"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssetDir, ThisBuildsProgramsFindTheBuildsPictures) {
@@ -106,6 +113,83 @@ TEST(AnalyticsEndpoint, IsOffUnlessTheEnvironmentNamesOne) {
     setenv("SNUGTAIL_ANALYTICS_ENDPOINT", "http://127.0.0.1:9", 1);
     EXPECT_EQ(analyticsEndpointFromEnvironment(), "http://127.0.0.1:9");
 }
+
+struct WindowTextCase {
+    const char* text;
+    bool valid;
+};
+
+class WindowStateText : public ::testing::TestWithParam<WindowTextCase> {};
+
+TEST_P(WindowStateText, OnlyAWholeSaneStateIsTrusted) {
+    const std::optional<WindowState> state = parseWindowState(GetParam().text);
+    EXPECT_EQ(state.has_value(), GetParam().valid) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowStateText,
+    ::testing::Values(WindowTextCase{"width=700\nheight=500\nfullscreen=false\n", true},
+                      WindowTextCase{"# kept\r\nfullscreen=true\r\n\nheight=16\nwidth=8192", true},
+                      WindowTextCase{"width=700\nheight=500\n", false},
+                      WindowTextCase{"width=15\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=8193\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=700\nheight=500\nfullscreen=yes\n", false},
+                      WindowTextCase{"width=700\nwidth=800\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=7x0\nheight=500\nfullscreen=false\n", false},
+                      WindowTextCase{"width=700\nheight=500\nfullscreen=false\nmusic_on=true\n", false},
+                      WindowTextCase{"", false}));
+
+TEST(WindowStateFile, SavedStateComesBackAndAFifoIsNotWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("snug_window_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const WindowState state{{700, 500}, true};
+    ASSERT_TRUE(saveWindowState(dir / kWindowStateFileName, state));
+    EXPECT_EQ(loadWindowState(dir / kWindowStateFileName), state);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_FALSE(loadWindowState(dir / "missing.txt"));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(loadWindowState(dir / "fifo"));
+    EXPECT_FALSE(saveWindowState(dir / "no" / "such" / kWindowStateFileName, state));
+    fs::remove_all(dir);
+}
+
+TEST(ScreenshotName, NeverTakesTheNameOfAFileThatIsThere) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("snug_shots_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path first = reserveScreenshotPath(dir / "Snugtail", "shot");
+    EXPECT_EQ(first, dir / "Snugtail" / "shot.png") << "the folder is made";
+    const fs::path second = reserveScreenshotPath(dir / "Snugtail", "shot");
+    EXPECT_EQ(second, dir / "Snugtail" / "shot-2.png");
+    std::ofstream(dir / "Snugtail" / "shot-3.png") << "last run's";
+    EXPECT_EQ(reserveScreenshotPath(dir / "Snugtail", "shot"), dir / "Snugtail" / "shot-4.png");
+    std::ifstream kept(dir / "Snugtail" / "shot-3.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "last run's");
+    std::ofstream(dir / "file") << "";
+    EXPECT_TRUE(reserveScreenshotPath(dir / "file", "shot").empty()) << "a file where the folder should be";
+    fs::remove_all(dir);
+}
+
+struct TourNameCase {
+    const char* given;
+    const char* expected; // relative to the tours folder "T", or as given
+};
+
+class TourByName : public ::testing::TestWithParam<TourNameCase> {};
+
+TEST_P(TourByName, ABareNameIsAShippedTourAnythingElseAPath) {
+    EXPECT_EQ(tourPath(GetParam().given, "T"), std::filesystem::path(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TourByName,
+                         ::testing::Values(TourNameCase{"front", "T/front.tour"},
+                                           TourNameCase{"salon_dressup", "T/salon_dressup.tour"},
+                                           TourNameCase{"my.tour", "my.tour"},
+                                           TourNameCase{"../front", "../front"},
+                                           TourNameCase{"/etc/passwd", "/etc/passwd"},
+                                           TourNameCase{"-front", "-front"}));
 
 } // namespace
 } // namespace snug

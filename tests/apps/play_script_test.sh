@@ -13,21 +13,21 @@ fail() {
   failures=$((failures + 1))
 }
 
-mkdir -p "$work/tree/scripts" "$work/bin" "$work/tree/build/release/apps/desktop"
+mkdir -p "$work/tree/scripts" "$work/bin" "$work/tree/build/play/apps/desktop"
 cp "$source_root/scripts/play.sh" "$work/tree/scripts/play.sh"
 cat > "$work/tree/scripts/install-deps.sh" <<'STUB'
 #!/usr/bin/env bash
-echo "STUB install-deps"
+echo "STUB install-deps $*"
 STUB
 cat > "$work/bin/cmake" <<'STUB'
 #!/usr/bin/env bash
 echo "STUB cmake $*"
 STUB
-cat > "$work/tree/build/release/apps/desktop/snugtail" <<'STUB'
+cat > "$work/tree/build/play/apps/desktop/snugtail" <<'STUB'
 #!/usr/bin/env bash
 echo "STUB game $*"
 STUB
-chmod +x "$work/tree/scripts/"*.sh "$work/bin/cmake" "$work/tree/build/release/apps/desktop/snugtail"
+chmod +x "$work/tree/scripts/"*.sh "$work/bin/cmake" "$work/tree/build/play/apps/desktop/snugtail"
 
 run() { # display, args...
   local display="$1"
@@ -49,8 +49,9 @@ grep -qE 'STUB cmake --build.*--target( [a-z_]+)* snugtail( |$)' "$work/out.txt"
 grep -q 'STUB game' "$work/out.txt" && fail "no display: the window game was started"
 commands="$(grep -v '^STUB' "$work/out.txt" | grep -cE '^\s+(build/|cmake |xvfb-run )' || true)"
 [ "$commands" -eq 1 ] || fail "no display: $commands commands printed, not one"
-grep -v '^STUB' "$work/out.txt" | grep -qE '^\s+build/release/apps/headless/snugtail_headless --out shots apps/headless/tours/front\.tour$' \
+grep -v '^STUB' "$work/out.txt" | grep -qE '^\s+build/play/apps/headless/snugtail_headless --out shots front$' \
   || fail "no display: the runner's command is not printed"
+grep -qx 'STUB install-deps --play' "$work/out.txt" || fail "no display: installs more than the play packages"
 [ "$failures" -eq 0 ] || { echo "--- output:"; echo "$out"; }
 
 # A display: the game is built and started with the arguments.
@@ -60,6 +61,7 @@ run ":99" --size 800x600
 grep -q 'STUB cmake --build.*--target.* snugtail\b' "$work/out.txt" || fail "display: the game is not built"
 grep -qx 'STUB game --size 800x600' "$work/out.txt" || fail "display: the game did not get the arguments"
 grep -q 'no display' "$work/out.txt" && fail "display: says there is none"
+grep -qx 'STUB install-deps --play' "$work/out.txt" || fail "display: installs more than the play packages"
 [ "$failures" -eq "$before" ] || { echo "--- output:"; cat "$work/out.txt"; }
 
 if [ "$failures" -eq 0 ]; then

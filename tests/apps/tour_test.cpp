@@ -255,6 +255,11 @@ struct LengthCase {
     int errorLine; // 0: the tour is within the limit
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.tour.size() << " bytes, "
+        << (c.errorLine ? "over at line " + std::to_string(c.errorLine) : "within");
+}
+
 class TourLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(TourLength, TotalGameTimeIsCappedWithOneError) {
@@ -278,6 +283,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"wait 3600\n" + repeated("drag 1 2 3 4 1000\n", 216), 217},
                       LengthCase{"frames 216000\nframes 215999\ntap 1 2", 3},
                       LengthCase{"frames 216000\nframes 215998\npress 1 2\nrelease", 0}));
+
+// Steps that take no game time still cost the runner: a file of them is bounded too.
+class TourWork : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(TourWork, EveryStepCountsTowardsTheWorkCap) {
+    const TourParse parse = parseTour(GetParam().tour);
+    if (GetParam().errorLine == 0) {
+        EXPECT_TRUE(parse.ok()) << parse.errors.front().message;
+        return;
+    }
+    ASSERT_EQ(parse.errors.size(), 1u);
+    EXPECT_EQ(parse.errors[0].line, GetParam().errorLine);
+    EXPECT_NE(parse.errors[0].message.find("work runs past its limit of 648000"), std::string::npos)
+        << parse.errors[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tours, TourWork,
+    ::testing::Values(LengthCase{repeated("shot a\n", 100000), 10801},
+                      LengthCase{repeated("shot a\n", 10800), 0},
+                      LengthCase{repeated("contextloss\n", 20000), 10801},
+                      LengthCase{repeated("squeeze 90\n", 64801), 64801},
+                      LengthCase{repeated("background\nforeground\n", 324001), 648001},
+                      // Two hours of frames leave room for an hour of shots, and no more.
+                      LengthCase{"frames 216000\nframes 216000\n" + repeated("shot a\n", 3600), 0},
+                      LengthCase{"frames 216000\nframes 216000\n" + repeated("shot a\n", 3601), 3603}));
+
+TEST(TourWork, ShotsAndContextLossesCostMoreThanAFrame) {
+    TourStep shot = step(Kind::Shot);
+    shot.text = "a";
+    EXPECT_EQ(tourStepWork(shot), kTourShotWork);
+    EXPECT_EQ(tourStepWork(step(Kind::ContextLoss)), kTourContextLossWork);
+    EXPECT_EQ(tourStepWork(step(Kind::Background)), 1);
+    TourStep frames = step(Kind::Frames);
+    frames.count = 0;
+    EXPECT_EQ(tourStepWork(frames), 1) << "even an empty step costs its line";
+    frames.count = 500;
+    EXPECT_EQ(tourStepWork(frames), 500);
+}
 
 TEST(TourParse, AnEmptyOrCommentOnlyTourHasNoSteps) {
     for (const char* text : {"", "\n\n", "# nothing\n  # at all", "\r\n"}) {

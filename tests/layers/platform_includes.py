@@ -1,5 +1,5 @@
 """What the include paths cannot hold back: the platform's own headers sit in /usr/include for every
-library, and a relative path climbs out of any include root. The game and the engine core include
+library, and a relative path climbs out of any include root. The game, the runtime and the engine core include
 neither, so that everything platform-specific stays in a backend or a host.
 
     platform_includes.py <source tree>     prints each offence, exits 1 when there is one
@@ -28,6 +28,9 @@ def offences(path):
 
 def layer_files(root):
     for path in sorted((root / "game").rglob("*")):
+        yield path
+    # The runtime knows no platform either: the host hands it the services.
+    for path in sorted((root / "runtime").rglob("*")):
         yield path
     # The core's own folder and its service interfaces; engine/backends/ is where platforms belong.
     for path in sorted((root / "engine").glob("*")):

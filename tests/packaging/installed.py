@@ -1,5 +1,6 @@
 """What both packaging tests share: a scratch folder, the build's facts, running an installed program."""
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -10,7 +11,12 @@ SOURCE = os.environ["SNUG_SOURCE_DIR"]
 VERSION = os.environ["SNUG_PROJECT_VERSION"]
 CMAKE = os.environ.get("SNUG_CMAKE", "cmake")
 CPACK = os.environ.get("SNUG_CPACK", "cpack")
-TOUR = os.path.join(SOURCE, "apps", "headless", "tours", "front.tour")
+# The install layout the build was configured with (bin or games, share/snugtail or share/games/snugtail).
+BINDIR = os.environ["SNUG_INSTALL_BINDIR"]
+DATADIR = os.environ["SNUG_INSTALL_DATADIR"]
+BUILD_ASSETS = os.environ["SNUG_BUILD_ASSETS"]
+BUILD_RUNNER = os.environ["SNUG_BUILD_RUNNER"]
+TOUR = "front"  # by name: the installed runner finds the installed tour
 APP_ID = "com.plomex.snugtail"
 ICON_SIZES = (32, 48, 64, 128, 256, 512)
 
@@ -29,6 +35,28 @@ def run(argv, env=None, timeout=300):
     return subprocess.run(argv, env=full, capture_output=True, text=True, timeout=timeout)
 
 
+def assets_opened(argv, assets, cwd, env=None):
+    """The files under `assets` that running argv opened (by strace), as names relative to it."""
+    trace = os.path.join(cwd, "opened.txt")
+    # LeakSanitizer cannot run under ptrace; the leak check is the other tests' business.
+    env = dict(env or {}, ASAN_OPTIONS="detect_leaks=0")
+    out = run(["strace", "-f", "-qq", "-e", "trace=openat", "-e", "status=successful", "-o", trace] + argv, env)
+    if out.returncode != 0:
+        raise AssertionError("%s failed:\n%s%s" % (argv, out.stdout, out.stderr))
+    prefix = os.path.realpath(assets) + os.sep
+    names = set()
+    with open(trace) as f:
+        for line in f:
+            start = line.find('"')
+            end = line.find('"', start + 1)
+            if start < 0 or end < 0:
+                continue
+            path = os.path.realpath(line[start + 1:end])
+            if path.startswith(prefix):
+                names.add(path[len(prefix):])
+    return names
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -41,10 +69,12 @@ class PlaysFromItsPrefix:
     """Checks for a tree installed under `prefix` (bin/, share/ ...). Mixed into the test cases."""
 
     def check_layout(self, prefix):
-        for path in ("bin/snugtail", "bin/snugtail_headless", "share/snugtail/play_portrait.png",
-                     "share/snugtail/DressupBgSound.mp3", "share/snugtail/dressup_camera_ipad.png",
+        for path in (BINDIR + "/snugtail", BINDIR + "/snugtail_headless", DATADIR + "/play_portrait.png",
+                     DATADIR + "/DressupBgSound.mp3", DATADIR + "/dressup_camera_ipad.png",
+                     DATADIR + "/atlas_index.txt", DATADIR + "/tours/front.tour",
                      "share/applications/%s.desktop" % APP_ID, "share/metainfo/%s.metainfo.xml" % APP_ID,
-                     "share/doc/snugtail/copyright"):
+                     "share/doc/snugtail/copyright", "share/doc/snugtail/changelog.gz",
+                     "share/man/man6/snugtail.6.gz", "share/man/man6/snugtail_headless.6.gz"):
             with self.subTest(path=path):
                 self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
         for size in ICON_SIZES:
@@ -61,18 +91,45 @@ class PlaysFromItsPrefix:
                     os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)])
         self.assertEqual(meta.returncode, 0, meta.stdout + meta.stderr)
         with open(os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)) as f:
-            self.assertIn('version="%s"' % VERSION, f.read())
+            self.assertIn('<release version="%s"' % VERSION, f.read())
+        for page in ("snugtail", "snugtail_headless"):
+            with self.subTest(page=page):
+                # man's own check of the page's roff; any warning is printed on stderr.
+                out = run(["man", "--warnings", "-l", os.path.join(prefix, "share/man/man6/%s.6.gz" % page)],
+                          {"MANWIDTH": "80", "MAN_KEEP_FORMATTING": "0"})
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertEqual(out.stderr.strip(), "", "no roff warnings")
+                text = re.sub(".\x08", "", out.stdout)  # man's overstrike bold
+                self.assertIn("--out" if page == "snugtail_headless" else "--size", text)
+                self.assertNotIn(BUILD, text, "no build path in the page")
 
     def check_plays(self, prefix):
         for program in ("snugtail", "snugtail_headless"):
             with self.subTest(program=program):
-                out = run([os.path.join(prefix, "bin", program), "--version"])
+                with open(os.path.join(prefix, BINDIR, program), "rb") as f:
+                    # (The build folder may stay in unstripped debug information; the checkout's files not.)
+                    self.assertNotIn(os.path.join(SOURCE, "apps").encode(), f.read(), "no source path inside")
+                out = run([os.path.join(prefix, BINDIR, program), "--version"])
                 self.assertEqual(out.returncode, 0, out.stderr)
                 self.assertEqual(out.stdout, "%s %s\n" % (program, VERSION))
         shots = os.path.join(scratch(self), "shots")
-        out = run([os.path.join(prefix, "bin", "snugtail_headless"), "--out", shots, TOUR])
+        out = run([os.path.join(prefix, BINDIR, "snugtail_headless"), "--out", shots, TOUR])
         self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
-        self.assertNotIn("missing", out.stdout + out.stderr, "every picture found beside bin/")
+        self.assertNotIn("missing", out.stdout + out.stderr, "every picture found beside the program")
         self.assertNotIn("null renderer", out.stdout + out.stderr)
         for shot in ("splash", "home", "petchoice"):
             self.assertIsNotNone(png_size(os.path.join(shots, shot + ".png")), shot)
+
+    def check_reads_what_the_build_tree_reads(self, prefix):
+        """The installed runner opens the same pictures, atlas pages and index as the build tree's on
+        the same tour: the same pixels alone would not show a missing index (single pictures instead of
+        the pages, several times the draw calls)."""
+        work = scratch(self)
+        built = assets_opened([BUILD_RUNNER, "--out", os.path.join(work, "a"), TOUR], BUILD_ASSETS, work)
+        installed_data = os.path.join(prefix, DATADIR)
+        shipped = assets_opened([os.path.join(prefix, BINDIR, "snugtail_headless"), "--out",
+                                 os.path.join(work, "b"), TOUR], installed_data, work)
+        self.assertIn("atlas_index.txt", built)
+        self.assertTrue(any(name.startswith("atlas_") and name.endswith(".png") for name in built), built)
+        self.assertIn("tours/front.tour", shipped, "the installed tour, by name")
+        self.assertEqual({name for name in shipped if not name.startswith("tours/")}, built)

@@ -61,6 +61,17 @@ class DebTest(installed.PlaysFromItsPrefix, unittest.TestCase):
     def test_plays_where_dpkg_put_it(self):
         self.check_plays(os.path.join(self.root, "usr"))
 
+    def test_reads_the_atlas_pages_as_the_build_tree_does(self):
+        self.check_reads_what_the_build_tree_reads(os.path.join(self.root, "usr"))
+
+    def test_a_second_run_makes_the_same_bytes(self):
+        again = installed.scratch(self)
+        out = run([installed.CPACK, "--config", os.path.join(installed.BUILD, "CPackConfig.cmake"), "-G", "DEB",
+                   "-B", again], timeout=600)
+        self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
+        with open(self.deb, "rb") as a, open(os.path.join(again, os.path.basename(self.deb)), "rb") as b:
+            self.assertTrue(a.read() == b.read(), "the two .deb files differ")
+
     def test_every_dependency_resolves(self):
         if not shutil.which("apt-get") or not glob.glob("/var/lib/apt/lists/*Packages*"):
             self.skipTest("no apt package lists here")

@@ -27,6 +27,9 @@ class InstallTest(installed.PlaysFromItsPrefix, unittest.TestCase):
     def test_desktop_entry_and_metainfo_validate(self):
         self.check_validators(self.prefix)
 
+    def test_reads_the_atlas_pages_as_the_build_tree_does(self):
+        self.check_reads_what_the_build_tree_reads(self.prefix)
+
     def test_plays_from_a_moved_prefix(self):
         # Moved after the install, so nothing of the install's own path can have been written in.
         moved = os.path.join(installed.scratch(self), "elsewhere")
@@ -35,7 +38,7 @@ class InstallTest(installed.PlaysFromItsPrefix, unittest.TestCase):
 
     def test_the_command_line_and_the_environment_still_choose_the_pictures(self):
         empty = installed.scratch(self)
-        program = os.path.join(self.prefix, "bin", "snugtail_headless")
+        program = os.path.join(self.prefix, installed.BINDIR, "snugtail_headless")
         shots = os.path.join(installed.scratch(self), "shots")
         for how, argv, env in (("--assets", [program, "--assets", empty], {}),
                                ("SNUGTAIL_ASSETS", [program], {"SNUGTAIL_ASSETS": empty})):

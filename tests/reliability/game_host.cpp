@@ -1,14 +1,12 @@
 #include "tests/reliability/game_host.hpp"
 
 #include "apps/headless/tour_step.hpp"
-#include "engine/asset_path.hpp"
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
 #include "engine/touch.hpp"
-#include "game/app/app_delegate.hpp"
 #include "game/app/host_entry.hpp"
-#include "game/common/game_state.hpp"
+#include "runtime/runtime.hpp"
 
 #include <cmath>
 #include <vector>
@@ -24,29 +22,27 @@ constexpr int kTourFinger = 0;
 GameHost::GameHost(const std::string& assetDir, HostParts parts, int width, int height)
     : m_width(width), m_height(height), m_recreateContext(std::move(parts.recreateContext)) {
     m_host.setPresent(false);
-    resetGameState();
     static const StbPngDecoder png;
     static const TurboJpegDecoder jpeg;
     static const CompositePictureDecoder pictures{&png, &jpeg};
-    Services services{parts.renderer ? parts.renderer : &m_nullRenderer,
-                      parts.audio ? parts.audio : &m_audio,
-                      parts.http ? parts.http : &m_http,
-                      parts.store ? parts.store : &m_store,
-                      &m_host,
-                      &m_messageBox,
-                      nullptr,
-                      &pictures};
-    m_director = std::make_unique<Director>(services);
-    setAssetRoot(assetDir);
-    onSurfaceCreated(width, height);
-    onDrawFrame();
+    RuntimeConfig config;
+    config.services = Services{parts.renderer ? parts.renderer : &m_nullRenderer,
+                               parts.audio ? parts.audio : &m_audio,
+                               parts.http ? parts.http : &m_http,
+                               parts.store ? parts.store : &m_store,
+                               &m_host,
+                               &m_messageBox,
+                               nullptr,
+                               &pictures};
+    config.assetFolder = assetDir;
+    config.analyticsEndpoint = parts.analyticsEndpoint;
+    m_runtime = std::make_unique<Runtime>(std::move(config));
+    m_director = &m_runtime->director();
+    m_runtime->surfaceCreated(width, height);
+    m_runtime->step();
 }
 
-GameHost::~GameHost() {
-    // The application object's frame hook lives in the director's scheduler: it goes first.
-    resetApplication();
-    m_director.reset();
-}
+GameHost::~GameHost() = default;
 
 Vec2 GameHost::toView(Vec2 design) const {
     return m_director->convertToView(design);
@@ -109,7 +105,7 @@ void GameHost::backKey() {
 }
 
 void GameHost::frame() {
-    onDrawFrame();
+    m_runtime->step();
     if (m_observer) {
         m_observer();
     }
@@ -134,11 +130,11 @@ void GameHost::squeeze(const std::string& percentText) {
 }
 
 void GameHost::enterBackground() {
-    onHostPause();
+    m_runtime->pause();
 }
 
 void GameHost::enterForeground() {
-    onHostResume();
+    m_runtime->resume();
 }
 
 bool GameHost::loseContext() {
@@ -146,7 +142,7 @@ bool GameHost::loseContext() {
         m_director->contextLost();
         return false;
     }
-    onSurfaceCreated(m_width, m_height);
+    m_runtime->surfaceCreated(m_width, m_height);
     return true;
 }
 

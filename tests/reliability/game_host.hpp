@@ -19,6 +19,7 @@ class AudioPlayer;
 class Director;
 class HttpClient;
 class Renderer;
+class Runtime;
 class Store;
 } // namespace snug
 
@@ -39,6 +40,8 @@ struct HostParts {
     AudioPlayer* audio = nullptr;
     HttpClient* http = nullptr;
     Store* store = nullptr;
+    // Where the game's analytics hits go; empty keeps analytics off.
+    std::string analyticsEndpoint;
     // Runs on a context loss before the game hears of it (a real context is destroyed and made anew);
     // false when no new context came.
     std::function<bool()> recreateContext;
@@ -50,8 +53,7 @@ struct HostParts {
 // a replay written from here can be handed to the runner. The parts not given are recording fakes: the
 // null renderer, an audio player whose ids are audited, an HTTP client that sends nothing, a store in
 // memory and a host bridge whose lookups all fail (there is no Java VM).
-// One per process at a time: the director and the game state are process-wide. The constructor starts
-// from the game's initial state.
+// One at a time: it plays on a runtime of its own, which starts from the game's initial state.
 class GameHost {
 public:
     explicit GameHost(const std::string& assetDir, HostParts parts = {}, int width = 1024, int height = 768);
@@ -109,7 +111,8 @@ private:
     RecordingHostBridge m_host;
     RecordingMessageBox m_messageBox;
     std::function<bool()> m_recreateContext;
-    std::unique_ptr<Director> m_director;
+    std::unique_ptr<Runtime> m_runtime;
+    Director* m_director = nullptr;
     std::function<bool(const std::string&)> m_shot;
     std::function<void()> m_observer;
 

@@ -75,10 +75,10 @@ TEST_P(AnalyticsEndpointFaults, ScenesBuildAtOnceAndRepliesNeverHurt) {
     // Long enough that curl never gives up on the hanging route while the tour plays.
     settings.totalTimeout = std::chrono::minutes(10);
     snug::CurlHttpClient http(settings);
-    analyticsSettings().endpoint = c.endpoint(server);
     {
         HostParts parts;
         parts.http = &http;
+        parts.analyticsEndpoint = c.endpoint(server);
         GameHost host(SNUG_TEST_ASSET_DIR, parts);
         const TourResult result = playTour(host, everySceneTour());
         EXPECT_TRUE(result.faults.empty()) << result.faults.front();
@@ -122,9 +122,9 @@ TEST_P(AnalyticsEndpointFaults, NothingOutlivesTheClient) {
     LoopbackServer server;
     {
         snug::CurlHttpClient http;
-        analyticsSettings().endpoint = c.endpoint(server);
         HostParts parts;
         parts.http = &http;
+        parts.analyticsEndpoint = c.endpoint(server);
         GameHost host(SNUG_TEST_ASSET_DIR, parts);
         const TourResult result = playTour(host, everySceneTour());
         EXPECT_TRUE(result.faults.empty());

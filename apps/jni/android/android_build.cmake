@@ -29,4 +29,5 @@ include_directories(SYSTEM ${_stb})
 # The engine core and the backends a device uses (engine/CMakeLists.txt picks them for ANDROID).
 add_subdirectory(${CMAKE_SOURCE_DIR}/engine ${CMAKE_BINARY_DIR}/engine)
 add_subdirectory(${CMAKE_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game)
+add_subdirectory(${CMAKE_SOURCE_DIR}/runtime ${CMAKE_BINARY_DIR}/runtime)
 add_subdirectory(${CMAKE_SOURCE_DIR}/apps/jni ${CMAKE_BINARY_DIR}/apps/jni)

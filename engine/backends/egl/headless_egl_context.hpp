@@ -21,8 +21,6 @@ public:
     [[nodiscard]] bool ok() const { return m_context != nullptr; }
     // Why the last open or create failed; empty after a success.
     [[nodiscard]] const std::string& error() const { return m_error; }
-    // True when the display came from EGL_PLATFORM_SURFACELESS_MESA rather than the default display.
-    [[nodiscard]] bool onSurfacelessPlatform() const { return m_surfaceless; }
 
     // Destroys the context, and with it every GL object: a context loss as a device would cause it.
     // The display stays open, so createContext() can follow. Harmless without a context.

@@ -104,7 +104,7 @@ public:
 
     // The wash layer's record as the renderer received it since the last snapshot.
     [[nodiscard]] std::vector<std::string> washPictures() { return pictures.inTarget(washHandle()); }
-    [[nodiscard]] snug::TextureHandle washHandle() const { return bath->washLayer->handle(); }
+    [[nodiscard]] snug::TextureHandle washHandle() const { return bath->wash().texture()->handle(); }
 
     // The children of the scene layer among `watched`, from bottom to top as they draw.
     [[nodiscard]] std::vector<const snug::Node*>
@@ -119,10 +119,10 @@ public:
     }
 
     // A point where the shampoo bottle, centred there, lies on the hair.
-    [[nodiscard]] snug::Vec2 onTheHair() const { return centreOf(*bath->hairSprite); }
+    [[nodiscard]] snug::Vec2 onTheHair() const { return centreOf(*bath->context().hairSprite); }
     // A point, clear of every button and the valve, from which a finger can start a stroke.
     [[nodiscard]] snug::Vec2 openFloor() const {
-        return {bath->petSprite->position().x, bath->petSprite->boundingBox().minY() + 5};
+        return {bath->context().petSprite->position().x, bath->context().petSprite->boundingBox().minY() + 5};
     }
 
     snug::NullRenderer null;

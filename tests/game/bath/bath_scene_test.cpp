@@ -25,68 +25,76 @@ INSTANTIATE_TEST_SUITE_P(Pets, BathSceneTest, ::testing::Values(kDog, kCat), pet
 TEST_P(BathSceneTest, BuildPlacesThePetItsPropsAndTheWashLayer) {
     start(GetParam());
     ASSERT_NE(bath, nullptr);
-    EXPECT_EQ(bath->winSize, (snug::Size{1024, 768}));
-    EXPECT_EQ(bath->petSprite->position(), pet().petPoint);
-    EXPECT_EQ(bath->shortHandSprite->position(), pet().shortHandPoint);
-    EXPECT_EQ(bath->hairSprite->position(), (Vec2{592, 599}));
-    EXPECT_FLOAT_EQ(bath->hairSprite->scaleX(), pet().hairScale);
-    EXPECT_EQ(bath->hairSprite->textureName(), "Cat_Dry_Hair_bath_ipad.png");
-    for (snug::Sprite* mask : {bath->maskSprite1, bath->maskSprite3, bath->maskSprite4}) {
+    EXPECT_EQ(bath->context().winSize, (snug::Size{1024, 768}));
+    EXPECT_EQ(bath->context().petSprite->position(), pet().petPoint);
+    EXPECT_EQ(bath->context().shortHandSprite->position(), pet().shortHandPoint);
+    EXPECT_EQ(bath->context().hairSprite->position(), (Vec2{592, 599}));
+    EXPECT_FLOAT_EQ(bath->context().hairSprite->scaleX(), pet().hairScale);
+    EXPECT_EQ(bath->context().hairSprite->textureName(), "Cat_Dry_Hair_bath_ipad.png");
+    for (snug::Sprite* mask :
+         {bath->context().maskSprite1, bath->context().maskSprite3, bath->context().maskSprite4}) {
         EXPECT_EQ(mask->position(), pet().maskPoint);
     }
-    EXPECT_EQ(bath->maskSprite1->textureName(), pet().maskPictures[0]);
-    EXPECT_EQ(bath->maskSprite3->textureName(), pet().maskPictures[2]);
-    EXPECT_EQ(bath->maskSprite4->textureName(), pet().maskPictures[3]);
-    EXPECT_EQ(bath->showerSprite->position(), pet().showerPoint);
-    EXPECT_FALSE(bath->showerSprite->isVisible());
-    EXPECT_EQ(bath->noseDropSprite->position(), pet().noseDropRest);
-    EXPECT_EQ(bath->noseDropSprite->scaleX(), 0.0f);
-    EXPECT_EQ(bath->dropSprite->scaleX(), 0.0f);
-    EXPECT_EQ(bath->dropSprite->position(), (Vec2{50, 334}));
-    for (snug::Sprite* parked :
-         {bath->bottleSprite, bath->handSprite, bath->towelSprite, bath->tissueSprite}) {
+    EXPECT_EQ(bath->context().maskSprite1->textureName(), pet().maskPictures[0]);
+    EXPECT_EQ(bath->context().maskSprite3->textureName(), pet().maskPictures[2]);
+    EXPECT_EQ(bath->context().maskSprite4->textureName(), pet().maskPictures[3]);
+    EXPECT_EQ(bath->shower().showerSprite->position(), pet().showerPoint);
+    EXPECT_FALSE(bath->shower().showerSprite->isVisible());
+    EXPECT_EQ(bath->tissue().noseDropSprite->position(), pet().noseDropRest);
+    EXPECT_EQ(bath->tissue().noseDropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->shampoo().dropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->shampoo().dropSprite->position(), (Vec2{50, 334}));
+    for (snug::Sprite* parked : {bath->shampoo().bottleSprite, bath->shampoo().handSprite,
+                                 bath->towel().towelSprite, bath->tissue().tissueSprite}) {
         EXPECT_EQ(parked->position(), (Vec2{10000, 10000}));
     }
-    for (snug::Sprite* foam : bath->foamSprites) {
+    for (snug::Sprite* foam : bath->context().foamSprites) {
         EXPECT_EQ(foam->opacity(), 0);
     }
-    EXPECT_EQ(bath->foamSprites[3]->position(), (Vec2{594, 670}));
-    EXPECT_EQ(bath->foamSprites[6]->textureName(), "shampoo_anim7_bath_ipad.png");
+    EXPECT_EQ(bath->context().foamSprites[3]->position(), (Vec2{594, 670}));
+    EXPECT_EQ(bath->context().foamSprites[6]->textureName(), "shampoo_anim7_bath_ipad.png");
 
-    EXPECT_EQ(bath->brushSprite->position(), (Vec2{100000, 100000}));
-    EXPECT_EQ(bath->brushSprite->zOrder(), -1);
-    EXPECT_EQ(bath->brushSprite->blendFunc(),
+    EXPECT_EQ(bath->wash().brush()->position(), (Vec2{100000, 100000}));
+    EXPECT_EQ(bath->wash().brush()->zOrder(), -1);
+    EXPECT_EQ(bath->wash().brush()->blendFunc(),
               (snug::BlendFunc{snug::BlendFactor::Zero, snug::BlendFactor::OneMinusSrcAlpha}));
-    EXPECT_EQ(bath->washLayer->pixelWidth(), 1024);
-    EXPECT_EQ(bath->washLayer->pixelHeight(), 768);
-    EXPECT_EQ(bath->washLayer->position(), (Vec2{512, 384}));
-    EXPECT_EQ(bath->washLayer->sprite()->blendFunc(),
+    EXPECT_EQ(bath->wash().texture()->pixelWidth(), 1024);
+    EXPECT_EQ(bath->wash().texture()->pixelHeight(), 768);
+    EXPECT_EQ(bath->wash().texture()->position(), (Vec2{512, 384}));
+    EXPECT_EQ(bath->wash().texture()->sprite()->blendFunc(),
               (snug::BlendFunc{snug::BlendFactor::SrcAlpha, snug::BlendFactor::OneMinusSrcAlpha}));
 
     // Every flag and counter starts where a fresh bath starts.
-    EXPECT_EQ(bath->squeezeCount, 1);
-    EXPECT_EQ(bath->shampooState + bath->showerOn + bath->towelOn + bath->towelRubCount + bath->handRubOn +
-                  bath->tissueOn + bath->cream1Applied + bath->cream2Applied + bath->cream1Rinsed +
-                  bath->cream2Rinsed + bath->creamIndex,
+    EXPECT_EQ(bath->shampoo().squeezeCount, 1);
+    EXPECT_EQ(bath->shampoo().shampooState + bath->shower().showerOn + bath->towel().towelOn +
+                  bath->towel().towelRubCount + bath->shampoo().handRubOn + bath->tissue().tissueOn +
+                  bath->context().cream1Applied + bath->context().cream2Applied +
+                  bath->context().cream1Rinsed + bath->context().cream2Rinsed + bath->context().creamIndex,
               0);
-    EXPECT_FALSE(bath->creamPaintOn || bath->happyPending || bath->blowPending);
+    EXPECT_FALSE(bath->creamPaintOn() || bath->towel().happyPending || bath->shampoo().blowPending);
 }
 
 TEST_P(BathSceneTest, ButtonsSitAtTheirOffsetsFromTheCentre) {
     start(GetParam());
     const std::vector<std::pair<snug::MenuItemImage*, Vec2>> buttons{
-        {bath->homeItem, {-455, 340}},   {bath->soundItem, {-340, 340}},  {bath->salonItem, {340, 340}},
-        {bath->dressupItem, {455, 340}}, {bath->showerItem, {-455, 150}}, {bath->shampooItem, {-455, -50}},
-        {bath->towelItem, {-455, -270}}, {bath->cream1Item, {455, 150}},  {bath->cream2Item, {455, -50}},
-        {bath->tissueItem, {455, -270}},
+        {bath->buttons().homeItem, {-455, 340}},
+        {bath->buttons().soundItem, {-340, 340}},
+        {bath->buttons().salonItem, {340, 340}},
+        {bath->buttons().dressupItem, {455, 340}},
+        {bath->toolItem(BathScene::Tool::Shower), {-455, 150}},
+        {bath->toolItem(BathScene::Tool::Shampoo), {-455, -50}},
+        {bath->toolItem(BathScene::Tool::Towel), {-455, -270}},
+        {bath->toolItem(BathScene::Tool::Cream1), {455, 150}},
+        {bath->toolItem(BathScene::Tool::Cream2), {455, -50}},
+        {bath->toolItem(BathScene::Tool::Tissue), {455, -270}},
     };
     for (const auto& [item, offset] : buttons) {
         EXPECT_EQ(item->position(), offset);
-        EXPECT_EQ(item->parent(), bath->toolMenu);
+        EXPECT_EQ(item->parent(), bath->buttons().toolMenu);
     }
-    EXPECT_EQ(bath->toolMenu->zOrder(), 5);
-    EXPECT_EQ(bath->toolMenu->position(), (Vec2{512, 384}));
-    EXPECT_EQ(bath->towelItem->normalImage()->textureName(), "towel_bath_ipad.png");
+    EXPECT_EQ(bath->buttons().toolMenu->zOrder(), 5);
+    EXPECT_EQ(bath->buttons().toolMenu->position(), (Vec2{512, 384}));
+    EXPECT_EQ(bath->toolItem(BathScene::Tool::Towel)->normalImage()->textureName(), "towel_bath_ipad.png");
 }
 
 TEST_P(BathSceneTest, BuildStartsMusicPreloadsSoundsAndSendsTheScreenHit) {
@@ -96,7 +104,7 @@ TEST_P(BathSceneTest, BuildStartsMusicPreloadsSoundsAndSendsTheScreenHit) {
     const std::vector<std::string> preloaded{"BtnpressSound.mp3", "Shower.m4a",   pet().normalSound,
                                              pet().happySound,    pet().sadSound, pet().blowSound};
     EXPECT_EQ(play.audio().preloaded(), preloaded);
-    EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundon_bath_ipad.png");
+    EXPECT_EQ(bath->buttons().soundItem->normalImage()->textureName(), "soundon_bath_ipad.png");
     play.frames(1);
     ASSERT_EQ(play.http().sent().size(), 1u);
     EXPECT_EQ(screenHits(play.http(), pet().screenName), 1u) << play.http().sent()[0].url;
@@ -106,7 +114,7 @@ TEST_P(BathSceneTest, WithTheSoundOffTheButtonShowsOffAndTheFirstMoodIsSilent) {
     sound_On_Off = 0;
     play.audio().setEffectsVolume(0);
     start(GetParam());
-    EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundoff_bath_ipad.png");
+    EXPECT_EQ(bath->buttons().soundItem->normalImage()->textureName(), "soundoff_bath_ipad.png");
     EXPECT_TRUE(play.audio().callsOf("playMusic").empty());
     const auto plays = play.audio().callsOf("playEffect");
     ASSERT_EQ(plays.size(), 1u);
@@ -119,11 +127,11 @@ TEST_P(BathSceneTest, SoundIdsHoldTheirPlaceholdersUntilASoundIsPlayed) {
     start(GetParam());
     const auto plays = play.audio().callsOf("playEffect");
     ASSERT_EQ(plays.size(), 1u);
-    EXPECT_EQ(bath->normalSoundId, plays[0].id);
-    EXPECT_EQ(bath->happySoundId, 1001u);
-    EXPECT_EQ(bath->sadSoundId, 1002u);
-    EXPECT_EQ(bath->blowSoundId, 1003u);
-    EXPECT_EQ(bath->buttonSoundId, 1004u);
+    EXPECT_EQ(bath->context().normalSoundId, plays[0].id);
+    EXPECT_EQ(bath->context().happySoundId, 1001u);
+    EXPECT_EQ(bath->context().sadSoundId, 1002u);
+    EXPECT_EQ(bath->context().blowSoundId, 1003u);
+    EXPECT_EQ(bath->context().buttonSoundId, 1004u);
 
     // A lifted finger stops the sounds played so far; a placeholder may be some other effect's id.
     play.audio().clearCalls();
@@ -138,42 +146,42 @@ TEST_P(BathSceneTest, SoundIdsHoldTheirPlaceholdersUntilASoundIsPlayed) {
 
 TEST_P(BathSceneTest, SoundButtonKeepsThePressCueIdAndSwitchesTheSound) {
     start(GetParam());
-    tapButton(bath->soundItem);
+    tapButton(bath->buttons().soundItem);
     EXPECT_EQ(sound_On_Off, 0);
     const auto plays = play.audio().callsOf("playEffect");
     ASSERT_FALSE(plays.empty());
     EXPECT_EQ(plays.back().name, "BtnpressSound.mp3");
-    EXPECT_EQ(bath->buttonSoundId, plays.back().id);
-    EXPECT_EQ(bath->soundItem->normalImage()->textureName(), "soundoff_bath_ipad.png");
+    EXPECT_EQ(bath->context().buttonSoundId, plays.back().id);
+    EXPECT_EQ(bath->buttons().soundItem->normalImage()->textureName(), "soundoff_bath_ipad.png");
 }
 
 // --- mood loops ----------------------------------------------------------------------------------
 
 struct MoodCase {
     const char* name;
-    void (BathScene::*start)();
-    SoundHandle BathScene::*soundId;
+    void (BathContext::*start)();
+    SoundHandle BathContext::*soundId;
     std::vector<std::string> (*frames)(const BathPet&);
     const char* (*sound)(const BathPet&);
 };
 
 const MoodCase kMoods[] = {
-    {"Normal", &BathScene::NormalAnimation, &BathScene::normalSoundId,
+    {"Normal", &BathContext::NormalAnimation, &BathContext::normalSoundId,
      [](const BathPet& p) {
          return std::vector<std::string>{p.normal2, p.normal1};
      },
      [](const BathPet& p) { return p.normalSound; }},
-    {"Happy", &BathScene::HappyAnimation, &BathScene::happySoundId,
+    {"Happy", &BathContext::HappyAnimation, &BathContext::happySoundId,
      [](const BathPet& p) {
          return std::vector<std::string>{p.happy1, p.normal1};
      },
      [](const BathPet& p) { return p.happySound; }},
-    {"Sad", &BathScene::SadAnimation, &BathScene::sadSoundId,
+    {"Sad", &BathContext::SadAnimation, &BathContext::sadSoundId,
      [](const BathPet& p) {
          return std::vector<std::string>{p.sad1, p.sad2};
      },
      [](const BathPet& p) { return p.sadSound; }},
-    {"Blow", &BathScene::BlowAnimation, &BathScene::blowSoundId,
+    {"Blow", &BathContext::BlowAnimation, &BathContext::blowSoundId,
      [](const BathPet& p) {
          std::vector<std::string> frames(p.blow.begin(), p.blow.begin() + p.blowFrames);
          return frames;
@@ -185,9 +193,9 @@ TEST_P(BathSceneTest, EachMoodLoopsItsPicturesOncePerSecondAndPlaysItsSound) {
     start(GetParam());
     for (const MoodCase& mood : kMoods) {
         SCOPED_TRACE(mood.name);
-        bath->petSprite->stopAllActions();
+        bath->context().petSprite->stopAllActions();
         play.audio().clearCalls();
-        (bath->*mood.start)();
+        (bath->context().*mood.start)();
 
         const auto calls = play.audio().calls();
         ASSERT_EQ(calls.size(), 2u);
@@ -195,14 +203,14 @@ TEST_P(BathSceneTest, EachMoodLoopsItsPicturesOncePerSecondAndPlaysItsSound) {
         EXPECT_EQ(calls[1].op, "playEffect");
         EXPECT_EQ(calls[1].name, mood.sound(pet()));
         EXPECT_FALSE(calls[1].loop);
-        EXPECT_EQ(bath->*mood.soundId, calls[1].id);
+        EXPECT_EQ(bath->context().*mood.soundId, calls[1].id);
 
         const std::vector<std::string> frames = mood.frames(pet());
         play.frames(1);
         play.wait(0.5); // clear of the picture changes
         std::vector<std::string> shown;
         for (std::size_t i = 0; i < frames.size() + 1; ++i) {
-            shown.push_back(bath->petSprite->textureName());
+            shown.push_back(bath->context().petSprite->textureName());
             play.wait(1.0);
         }
         std::vector<std::string> expected = frames;
@@ -216,9 +224,9 @@ TEST(BathCatMood, TheCatIsBuiltShowingItsSadPictureUntilTheNormalLoopsFirstFrame
     auto scene = Level4_Cat_Bath::scene();
     auto* cat = dynamic_cast<BathScene*>(scene->children().front().get());
     ASSERT_NE(cat, nullptr);
-    EXPECT_EQ(cat->petSprite->textureName(), "Cat_Sad_Bath_Animation2.png");
+    EXPECT_EQ(cat->context().petSprite->textureName(), "Cat_Sad_Bath_Animation2.png");
     game.play.start(scene);
-    EXPECT_EQ(cat->petSprite->textureName(), "Cat_Normal_Bath_Animation2.png");
+    EXPECT_EQ(cat->context().petSprite->textureName(), "Cat_Normal_Bath_Animation2.png");
 }
 
 // --- ways out ------------------------------------------------------------------------------------
@@ -236,7 +244,7 @@ void expectCutPressCue(const snug::RecordingAudio& audio) {
 TEST_P(BathSceneTest, HomeLeadsToThePetChoiceAfterACutPressCue) {
     start(GetParam());
     play.audio().clearCalls();
-    tapButton(bath->homeItem);
+    tapButton(bath->buttons().homeItem);
     EXPECT_NE(play.layer<LevelScreen>(), nullptr);
     expectCutPressCue(play.audio());
 }
@@ -247,7 +255,7 @@ TEST_P(BathSceneTest, SalonLeadsToThePetsSalonAndClearsItsKeptHairFlag) {
     Dog_Level_Maintain = 1;
     Level_Maintain = 1;
     play.audio().clearCalls();
-    tapButton(bath->salonItem);
+    tapButton(bath->buttons().salonItem);
     EXPECT_EQ(dog, play.layer<Level3_Dog_HairCut>() != nullptr);
     EXPECT_EQ(!dog, play.layer<Level4_Cat_HairCut>() != nullptr);
     EXPECT_EQ(Dog_Level_Maintain, dog ? 0 : 1);
@@ -261,7 +269,7 @@ TEST_P(BathSceneTest, DressUpLeadsToThePetsDressUpAndClearsItsKeptHairFlag) {
     Dog_Level_Maintain = 1;
     Level_Maintain = 1;
     play.audio().clearCalls();
-    tapButton(bath->dressupItem);
+    tapButton(bath->buttons().dressupItem);
     EXPECT_EQ(dog, play.layer<Level3_Dog_DressUp>() != nullptr);
     EXPECT_EQ(!dog, play.layer<Level4_Cat_DressUp>() != nullptr);
     EXPECT_EQ(Dog_Level_Maintain, dog ? 0 : 1);
@@ -293,18 +301,18 @@ template <class Next> const HairStrands* hairOfNextScene(const BathPlay& game) {
 TEST(BathKeptHair, TheFlagIsClearedOnlyAfterTheNextSceneIsBuilt) {
     constexpr float kKeptTurn = 12.5f;
     const struct {
-        snug::MenuItemImage* BathScene::*button;
+        snug::MenuItemImage* BathScene::Buttons::*button;
         const HairStrands* (*nextHair)(const BathPlay&);
     } kWaysOut[] = {
-        {&BathScene::salonItem, &hairOfNextScene<HairCutScene>},
-        {&BathScene::dressupItem, &hairOfNextScene<DressUpScene>},
+        {&BathScene::Buttons::salonItem, &hairOfNextScene<HairCutScene>},
+        {&BathScene::Buttons::dressupItem, &hairOfNextScene<DressUpScene>},
     };
     for (const auto& way : kWaysOut) {
         BathPlay game;
         game.start(kDog);
         Dog_Level_Maintain = 1;
         petState(Pet::Dog).hair.rotate.fill(kKeptTurn);
-        game.tapButton(game.bath->*way.button);
+        game.tapButton(game.bath->buttons().*way.button);
         const HairStrands* hair = way.nextHair(game);
         ASSERT_NE(hair, nullptr);
         EXPECT_FLOAT_EQ(hair->longStrand(0)->rotation(), kKeptTurn);
@@ -350,23 +358,23 @@ TEST_P(BathSceneTest, EveryBuildResetsThisPetsHairAndWardrobeOnly) {
 
 TEST_P(BathSceneTest, MenuPositionPutsPropsAndButtonsBackToRest) {
     start(GetParam());
-    tapButton(bath->shampooItem);
-    EXPECT_EQ(bath->shampooItem->position(), (Vec2{-480, -50}));
+    tapButton(bath->toolItem(BathScene::Tool::Shampoo));
+    EXPECT_EQ(bath->toolItem(BathScene::Tool::Shampoo)->position(), (Vec2{-480, -50}));
     play.wait(0.6);
-    EXPECT_EQ(bath->bottleSprite->position(), (Vec2{150, 334}));
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), (Vec2{150, 334}));
 
-    tapButton(bath->towelItem);
-    EXPECT_EQ(bath->shampooItem->position(), (Vec2{-455, -50}));
-    EXPECT_EQ(bath->towelItem->position(), (Vec2{-480, -270}));
-    EXPECT_EQ(bath->bottleSprite->position(), (Vec2{-100, 334}));
-    EXPECT_EQ(bath->handSprite->position(), (Vec2{-604, -100}));
-    EXPECT_EQ(bath->tissueSprite->position(), pet().tissueRest);
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
+    EXPECT_EQ(bath->toolItem(BathScene::Tool::Shampoo)->position(), (Vec2{-455, -50}));
+    EXPECT_EQ(bath->toolItem(BathScene::Tool::Towel)->position(), (Vec2{-480, -270}));
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), (Vec2{-100, 334}));
+    EXPECT_EQ(bath->shampoo().handSprite->position(), (Vec2{-604, -100}));
+    EXPECT_EQ(bath->tissue().tissueSprite->position(), pet().tissueRest);
     play.wait(0.6);
-    EXPECT_EQ(bath->towelSprite->position(), pet().towelWork);
+    EXPECT_EQ(bath->towel().towelSprite->position(), pet().towelWork);
 
     bath->Menu_Position();
-    EXPECT_EQ(bath->towelSprite->position(), pet().towelRest);
-    EXPECT_EQ(bath->towelItem->position(), (Vec2{-455, -270}));
+    EXPECT_EQ(bath->towel().towelSprite->position(), pet().towelRest);
+    EXPECT_EQ(bath->toolItem(BathScene::Tool::Towel)->position(), (Vec2{-455, -270}));
 }
 
 const std::vector<std::pair<const char*, Vec2>> kShiftedButtons{

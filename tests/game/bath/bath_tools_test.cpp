@@ -33,17 +33,17 @@ protected:
 
     // The shampoo bottle picked, slid in, dragged onto the hair and left there (state 2).
     void bottleOnTheHair() {
-        tapButton(bath->shampooItem);
+        tapButton(bath->toolItem(BathScene::Tool::Shampoo));
         play.wait(0.6);
         play.press(openFloor());
         play.moveTo(onTheHair());
         play.release();
-        ASSERT_EQ(bath->shampooState, 2);
+        ASSERT_EQ(bath->shampoo().shampooState, 2);
     }
     // A tap on the bottle lying on the hair: arms it at the press, squeezes it at the release.
     void squeeze() {
         play.press(onTheHair());
-        ASSERT_EQ(bath->shampooState, 3);
+        ASSERT_EQ(bath->shampoo().shampooState, 3);
         play.release();
         play.wait(0.7); // the tilt and the drop have played
     }
@@ -61,17 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Pets, BathToolsTest, ::testing::Values(kDog, kCat), pet
 // --- shower --------------------------------------------------------------------------------------
 
 TEST_P(BathToolsTest, TheShowerRunsItsWaterLoopWithItsSoundAndWetsTheHair) {
-    tapButton(bath->showerItem);
-    EXPECT_EQ(bath->showerOn, 1);
-    EXPECT_TRUE(bath->showerSprite->isVisible());
-    EXPECT_EQ(bath->hairSprite->textureName(), "Cat_Wet_Hair_bath_ipad.png");
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
+    EXPECT_EQ(bath->shower().showerOn, 1);
+    EXPECT_TRUE(bath->shower().showerSprite->isVisible());
+    EXPECT_EQ(bath->context().hairSprite->textureName(), "Cat_Wet_Hair_bath_ipad.png");
     const auto plays = play.audio().callsOf("playEffect");
     ASSERT_FALSE(plays.empty());
     EXPECT_EQ(plays.back().name, "Shower.m4a");
     EXPECT_TRUE(plays.back().loop);
     EXPECT_TRUE(effectPlaying("Shower.m4a"));
     play.wait(0.6);
-    EXPECT_FLOAT_EQ(bath->valveSprite->rotation(), 180);
+    EXPECT_FLOAT_EQ(bath->shower().valveSprite->rotation(), 180);
 
     // A lifted finger leaves the water running.
     play.tap(openFloor());
@@ -82,7 +82,7 @@ TEST_P(BathToolsTest, TheWaterLoopShowsIts35PicturesInOrderFromTheBuildOn) {
     play.wait(0.05); // half way through the first picture, clear of the frame changes
     for (int i = 1; i <= 36; ++i) {
         const int picture = i <= 35 ? i : 1;
-        ASSERT_EQ(bath->showerSprite->textureName(),
+        ASSERT_EQ(bath->shower().showerSprite->textureName(),
                   "Shower_Animation" + std::to_string(picture) + "_ipad.png")
             << i;
         play.wait(0.1);
@@ -90,144 +90,144 @@ TEST_P(BathToolsTest, TheWaterLoopShowsIts35PicturesInOrderFromTheBuildOn) {
 }
 
 TEST_P(BathToolsTest, TheValveTogglesTheShowerLikeItsButton) {
-    play.tap(centreOf(*bath->valveSprite));
-    EXPECT_EQ(bath->showerOn, 1);
-    EXPECT_EQ(bath->showerItem->position(), (Vec2{-480, 150}));
-    for (snug::Sprite* foam : bath->foamSprites) {
+    play.tap(centreOf(*bath->shower().valveSprite));
+    EXPECT_EQ(bath->shower().showerOn, 1);
+    EXPECT_EQ(bath->toolItem(BathScene::Tool::Shower)->position(), (Vec2{-480, 150}));
+    for (snug::Sprite* foam : bath->context().foamSprites) {
         foam->setOpacity(90);
     }
     play.wait(0.6);
     play.audio().clearCalls();
-    play.tap(centreOf(*bath->valveSprite));
-    EXPECT_EQ(bath->showerOn, 0);
-    EXPECT_FALSE(bath->showerSprite->isVisible());
+    play.tap(centreOf(*bath->shower().valveSprite));
+    EXPECT_EQ(bath->shower().showerOn, 0);
+    EXPECT_FALSE(bath->shower().showerSprite->isVisible());
     EXPECT_FALSE(effectPlaying("Shower.m4a"));
-    for (snug::Sprite* foam : bath->foamSprites) {
+    for (snug::Sprite* foam : bath->context().foamSprites) {
         EXPECT_EQ(foam->opacity(), 0);
     }
     EXPECT_EQ(cuesPlayed(pet().sadSound), 1u) << "the water off makes the pet sad";
     play.wait(0.6);
-    EXPECT_NEAR(bath->valveSprite->rotation(), 0, 1e-3);
+    EXPECT_NEAR(bath->shower().valveSprite->rotation(), 0, 1e-3);
     play.frames(1);
-    EXPECT_EQ(bath->petSprite->textureName(), pet().sad1);
+    EXPECT_EQ(bath->context().petSprite->textureName(), pet().sad1);
 }
 
 TEST_P(BathToolsTest, WaterOnShowsTheSadPictureOnlyUntilTheRunningLoopsNextFrame) {
     play.wait(0.5); // the normal loop is half way through its first picture
-    tapButton(bath->showerItem);
-    EXPECT_EQ(bath->petSprite->textureName(), pet().sad2);
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
+    EXPECT_EQ(bath->context().petSprite->textureName(), pet().sad2);
     play.wait(0.6);
-    EXPECT_EQ(bath->petSprite->textureName(), pet().normal1);
+    EXPECT_EQ(bath->context().petSprite->textureName(), pet().normal1);
 }
 
 TEST_P(BathToolsTest, AnotherToolTurnsTheWaterOffWithoutMoodAndClearsTheFoam) {
-    tapButton(bath->showerItem);
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
     play.wait(0.6);
-    for (snug::Sprite* foam : bath->foamSprites) {
+    for (snug::Sprite* foam : bath->context().foamSprites) {
         foam->setOpacity(200);
     }
     play.audio().clearCalls();
-    tapButton(bath->towelItem);
-    EXPECT_EQ(bath->showerOn, 0);
-    EXPECT_FALSE(bath->showerSprite->isVisible());
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
+    EXPECT_EQ(bath->shower().showerOn, 0);
+    EXPECT_FALSE(bath->shower().showerSprite->isVisible());
     EXPECT_FALSE(effectPlaying("Shower.m4a"));
     EXPECT_EQ(cuesPlayed(pet().sadSound), 0u);
-    for (snug::Sprite* foam : bath->foamSprites) {
+    for (snug::Sprite* foam : bath->context().foamSprites) {
         EXPECT_EQ(foam->opacity(), 0);
     }
     play.wait(0.6);
-    EXPECT_NEAR(bath->valveSprite->rotation(), 0, 1e-3);
+    EXPECT_NEAR(bath->shower().valveSprite->rotation(), 0, 1e-3);
 }
 
 // --- shampoo -------------------------------------------------------------------------------------
 
 TEST_P(BathToolsTest, ShampooStatesFollowDragArmAndSqueeze) {
-    tapButton(bath->shampooItem);
-    EXPECT_EQ(bath->shampooState, 1);
+    tapButton(bath->toolItem(BathScene::Tool::Shampoo));
+    EXPECT_EQ(bath->shampoo().shampooState, 1);
     play.wait(0.6);
-    EXPECT_EQ(bath->bottleSprite->position(), (Vec2{150, 334}));
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), (Vec2{150, 334}));
 
     play.press(openFloor());
-    EXPECT_EQ(bath->shampooState, 1) << "a press alone is no drag";
+    EXPECT_EQ(bath->shampoo().shampooState, 1) << "a press alone is no drag";
     const Vec2 somewhere{400, 200};
     play.moveTo(somewhere);
-    EXPECT_EQ(bath->shampooState, 2);
-    EXPECT_EQ(bath->bottleSprite->position(), somewhere) << "the bottle jumps under the finger";
+    EXPECT_EQ(bath->shampoo().shampooState, 2);
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), somewhere) << "the bottle jumps under the finger";
     play.moveTo(onTheHair());
     play.release();
-    EXPECT_EQ(bath->shampooState, 2);
+    EXPECT_EQ(bath->shampoo().shampooState, 2);
 
     // Armed at the press; a move while armed leaves the bottle where it lies.
     play.press(onTheHair());
-    EXPECT_EQ(bath->shampooState, 3);
+    EXPECT_EQ(bath->shampoo().shampooState, 3);
     play.moveTo({300, 150});
-    EXPECT_EQ(bath->shampooState, 3);
-    EXPECT_EQ(bath->bottleSprite->position(), onTheHair());
+    EXPECT_EQ(bath->shampoo().shampooState, 3);
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), onTheHair());
     play.audio().clearCalls();
     play.release();
-    EXPECT_EQ(bath->shampooState, 1);
-    EXPECT_EQ(bath->squeezeCount, 2);
-    EXPECT_EQ(bath->handRubOn, 0);
+    EXPECT_EQ(bath->shampoo().shampooState, 1);
+    EXPECT_EQ(bath->shampoo().squeezeCount, 2);
+    EXPECT_EQ(bath->shampoo().handRubOn, 0);
     EXPECT_EQ(cuesPlayed("BtnpressSound.mp3"), 1u);
-    EXPECT_EQ(bath->buttonSoundId, play.audio().callsOf("playEffect").back().id);
+    EXPECT_EQ(bath->context().buttonSoundId, play.audio().callsOf("playEffect").back().id);
 
     // The bottle tilts and the drop falls from beside its neck.
-    const Vec2 at = bath->bottleSprite->position();
+    const Vec2 at = bath->shampoo().bottleSprite->position();
     play.wait(0.15);
-    EXPECT_GT(bath->bottleSprite->rotation(), 5);
+    EXPECT_GT(bath->shampoo().bottleSprite->rotation(), 5);
     play.wait(0.8);
-    EXPECT_NEAR(bath->bottleSprite->rotation(), 0, 1e-3);
-    EXPECT_EQ(bath->bottleSprite->position(), at) << "not the third squeeze: the bottle stays";
-    EXPECT_EQ(bath->dropSprite->position(), (Vec2{at.x + 74, at.y + 20}));
-    EXPECT_LT(bath->dropSprite->scaleX(), 0.001f);
+    EXPECT_NEAR(bath->shampoo().bottleSprite->rotation(), 0, 1e-3);
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), at) << "not the third squeeze: the bottle stays";
+    EXPECT_EQ(bath->shampoo().dropSprite->position(), (Vec2{at.x + 74, at.y + 20}));
+    EXPECT_LT(bath->shampoo().dropSprite->scaleX(), 0.001f);
 }
 
 TEST_P(BathToolsTest, ATapRightAfterASqueezeDoesNotSqueezeAgain) {
     bottleOnTheHair();
     squeeze();
-    ASSERT_EQ(bath->squeezeCount, 2);
+    ASSERT_EQ(bath->shampoo().squeezeCount, 2);
     play.audio().clearCalls();
     play.tap(onTheHair());
-    EXPECT_EQ(bath->shampooState, 1);
-    EXPECT_EQ(bath->squeezeCount, 2);
+    EXPECT_EQ(bath->shampoo().shampooState, 1);
+    EXPECT_EQ(bath->shampoo().squeezeCount, 2);
     EXPECT_EQ(cuesPlayed("BtnpressSound.mp3"), 0u);
 }
 
 TEST_P(BathToolsTest, ArmedBottleLiftedOffTheHairStaysArmed) {
     bottleOnTheHair();
     play.press(onTheHair());
-    ASSERT_EQ(bath->shampooState, 3);
-    bath->bottleSprite->setPosition(900, 100); // the bottle lies elsewhere when the finger lifts
+    ASSERT_EQ(bath->shampoo().shampooState, 3);
+    bath->shampoo().bottleSprite->setPosition(900, 100); // the bottle lies elsewhere when the finger lifts
     play.release();
-    EXPECT_EQ(bath->shampooState, 3);
-    EXPECT_EQ(bath->squeezeCount, 1);
+    EXPECT_EQ(bath->shampoo().shampooState, 3);
+    EXPECT_EQ(bath->shampoo().squeezeCount, 1);
 }
 
 TEST_P(BathToolsTest, TheThirdSqueezeSendsTheBottleAwayAndBringsTheHand) {
     bottleOnTheHair();
     squeeze();
     dragAndSqueeze();
-    ASSERT_EQ(bath->squeezeCount, 3);
+    ASSERT_EQ(bath->shampoo().squeezeCount, 3);
     dragAndSqueeze();
-    EXPECT_EQ(bath->shampooState, 0);
-    EXPECT_EQ(bath->handRubOn, 1);
-    EXPECT_EQ(bath->squeezeCount, 1);
-    EXPECT_TRUE(bath->blowPending);
-    EXPECT_EQ(bath->handSprite->position(), (Vec2{604, 675}));
+    EXPECT_EQ(bath->shampoo().shampooState, 0);
+    EXPECT_EQ(bath->shampoo().handRubOn, 1);
+    EXPECT_EQ(bath->shampoo().squeezeCount, 1);
+    EXPECT_TRUE(bath->shampoo().blowPending);
+    EXPECT_EQ(bath->shampoo().handSprite->position(), (Vec2{604, 675}));
     play.wait(3.1);
-    EXPECT_EQ(bath->bottleSprite->position(), (Vec2{10000, 10000}));
+    EXPECT_EQ(bath->shampoo().bottleSprite->position(), (Vec2{10000, 10000}));
 }
 
 TEST_P(BathToolsTest, SqueezesCarryOverAPickOfAnotherTool) {
     bottleOnTheHair();
     squeeze();
     dragAndSqueeze();
-    tapButton(bath->towelItem);
-    EXPECT_EQ(bath->squeezeCount, 3);
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
+    EXPECT_EQ(bath->shampoo().squeezeCount, 3);
     bottleOnTheHair();
     squeeze();
-    EXPECT_EQ(bath->handRubOn, 1) << "the squeeze after the return is the third";
-    EXPECT_EQ(bath->squeezeCount, 1);
+    EXPECT_EQ(bath->shampoo().handRubOn, 1) << "the squeeze after the return is the third";
+    EXPECT_EQ(bath->shampoo().squeezeCount, 1);
 }
 
 // The hand rubbing the foam: after the third squeeze, moves over a patch grow it, one step a move.
@@ -239,14 +239,14 @@ protected:
         squeeze();
         dragAndSqueeze();
         dragAndSqueeze();
-        ASSERT_EQ(bath->handRubOn, 1);
+        ASSERT_EQ(bath->shampoo().handRubOn, 1);
     }
     // The patches the hand, centred on `at`, meets.
     [[nodiscard]] std::vector<bool> patchesMet(Vec2 at) {
-        bath->handSprite->setPosition(at);
+        bath->shampoo().handSprite->setPosition(at);
         std::vector<bool> met;
-        for (snug::Sprite* foam : bath->foamSprites) {
-            met.push_back(bath->handSprite->boundingBox().intersectsRect(foam->boundingBox()));
+        for (snug::Sprite* foam : bath->context().foamSprites) {
+            met.push_back(bath->shampoo().handSprite->boundingBox().intersectsRect(foam->boundingBox()));
         }
         return met;
     }
@@ -255,10 +255,11 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Pets, BathFoamTest, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(BathFoamTest, RubbingGrowsOnlyThePatchesUnderTheHandAndBlowsOnceAtTheFirstTouch) {
-    const Vec2 at = centreOf(*bath->foamSprites[0]);
+    const Vec2 at = centreOf(*bath->context().foamSprites[0]);
     const std::vector<bool> met = patchesMet(at);
     ASSERT_TRUE(met[0]);
-    ASSERT_TRUE(bath->handSprite->boundingBox().intersectsRect(bath->petSprite->boundingBox()));
+    ASSERT_TRUE(
+        bath->shampoo().handSprite->boundingBox().intersectsRect(bath->context().petSprite->boundingBox()));
 
     play.audio().clearCalls();
     play.press(at);
@@ -266,39 +267,39 @@ TEST_P(BathFoamTest, RubbingGrowsOnlyThePatchesUnderTheHandAndBlowsOnceAtTheFirs
         play.moveTo(at);
     }
     EXPECT_EQ(cuesPlayed(pet().blowSound), 1u);
-    EXPECT_FALSE(bath->blowPending);
+    EXPECT_FALSE(bath->shampoo().blowPending);
     for (std::size_t i = 0; i < met.size(); ++i) {
-        EXPECT_EQ(bath->foamSprites[i]->opacity(), met[i] ? 255 : 0) << i;
+        EXPECT_EQ(bath->context().foamSprites[i]->opacity(), met[i] ? 255 : 0) << i;
     }
     play.release();
     play.frames(1);
-    EXPECT_EQ(bath->petSprite->textureName(), pet().blow[0]);
+    EXPECT_EQ(bath->context().petSprite->textureName(), pet().blow[0]);
 }
 
 TEST_P(BathFoamTest, APatchTakes255MovesToBeOpaque) {
-    const Vec2 at = centreOf(*bath->foamSprites[0]);
+    const Vec2 at = centreOf(*bath->context().foamSprites[0]);
     play.press(at);
     for (int i = 0; i < 254; ++i) {
         play.moveTo(at);
     }
-    EXPECT_EQ(bath->foamSprites[0]->opacity(), 254);
+    EXPECT_EQ(bath->context().foamSprites[0]->opacity(), 254);
     play.moveTo(at);
-    EXPECT_EQ(bath->foamSprites[0]->opacity(), 255);
+    EXPECT_EQ(bath->context().foamSprites[0]->opacity(), 255);
 }
 
 TEST_P(BathFoamTest, NoBlowWhenEveryPatchWasFullBeforeTheHandReachedThePet) {
-    for (snug::Sprite* foam : bath->foamSprites) {
+    for (snug::Sprite* foam : bath->context().foamSprites) {
         foam->setOpacity(255);
     }
     play.audio().clearCalls();
-    play.press(centreOf(*bath->petSprite));
-    play.moveTo(centreOf(*bath->petSprite));
+    play.press(centreOf(*bath->context().petSprite));
+    play.moveTo(centreOf(*bath->context().petSprite));
     EXPECT_EQ(cuesPlayed(pet().blowSound), 0u);
-    EXPECT_TRUE(bath->blowPending);
+    EXPECT_TRUE(bath->shampoo().blowPending);
 }
 
 TEST_P(BathFoamTest, AMoodSoundStartedDuringADragStopsWhenTheFingerLifts) {
-    const Vec2 at = centreOf(*bath->foamSprites[0]);
+    const Vec2 at = centreOf(*bath->context().foamSprites[0]);
     play.press(at);
     play.moveTo(at);
     ASSERT_TRUE(effectPlaying(pet().blowSound));
@@ -314,15 +315,16 @@ protected:
         BathToolsTest::SetUp();
         pickTowel();
         // Below the hair, still on the pet: rubs count but never dry.
-        const snug::Rect hair = bath->hairSprite->boundingBox();
-        const float halfTowel = bath->towelSprite->contentSize().height / 2;
-        onPetOnly = {bath->petSprite->position().x, hair.minY() - halfTowel - 5};
-        bath->towelSprite->setPosition(onPetOnly);
-        ASSERT_FALSE(bath->towelSprite->boundingBox().intersectsRect(hair));
-        ASSERT_TRUE(bath->towelSprite->boundingBox().intersectsRect(bath->petSprite->boundingBox()));
+        const snug::Rect hair = bath->context().hairSprite->boundingBox();
+        const float halfTowel = bath->towel().towelSprite->contentSize().height / 2;
+        onPetOnly = {bath->context().petSprite->position().x, hair.minY() - halfTowel - 5};
+        bath->towel().towelSprite->setPosition(onPetOnly);
+        ASSERT_FALSE(bath->towel().towelSprite->boundingBox().intersectsRect(hair));
+        ASSERT_TRUE(bath->towel().towelSprite->boundingBox().intersectsRect(
+            bath->context().petSprite->boundingBox()));
     }
     void pickTowel() {
-        tapButton(bath->towelItem);
+        tapButton(bath->toolItem(BathScene::Tool::Towel));
         play.wait(0.6);
     }
     void rub(int moves) {
@@ -338,52 +340,52 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Pets, BathTowelTest, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(BathTowelTest, TheTowelSlidesToItsWorkPointAndCountsRubsOnThePet) {
-    EXPECT_EQ(bath->towelOn, 1);
-    EXPECT_TRUE(bath->happyPending);
+    EXPECT_EQ(bath->towel().towelOn, 1);
+    EXPECT_TRUE(bath->towel().happyPending);
     bath->Towel_Action();
     play.wait(0.6);
-    EXPECT_EQ(bath->towelSprite->position(), pet().towelWork);
+    EXPECT_EQ(bath->towel().towelSprite->position(), pet().towelWork);
     rub(7);
-    EXPECT_EQ(bath->towelRubCount, 7);
+    EXPECT_EQ(bath->towel().towelRubCount, 7);
     play.press({900, 80});
     play.moveTo({900, 80}); // off the pet
     play.release();
-    EXPECT_EQ(bath->towelRubCount, 7);
+    EXPECT_EQ(bath->towel().towelRubCount, 7);
 }
 
 TEST_P(BathTowelTest, MoreThan200RubsThenTheHairDriesThePetAndMakesItHappy) {
-    tapButton(bath->showerItem);
-    ASSERT_EQ(bath->hairSprite->textureName(), "Cat_Wet_Hair_bath_ipad.png");
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
+    ASSERT_EQ(bath->context().hairSprite->textureName(), "Cat_Wet_Hair_bath_ipad.png");
     pickTowel();
     rub(150);
-    tapButton(bath->tissueItem);
+    tapButton(bath->toolItem(BathScene::Tool::Tissue));
     pickTowel();
     rub(50);
-    ASSERT_EQ(bath->towelRubCount, 200);
+    ASSERT_EQ(bath->towel().towelRubCount, 200);
     play.press(onTheHair());
     play.moveTo(onTheHair());
-    EXPECT_EQ(bath->towelOn, 1) << "200 is not enough";
-    EXPECT_EQ(bath->towelRubCount, 201) << "on the hair the towel lies on the pet too";
+    EXPECT_EQ(bath->towel().towelOn, 1) << "200 is not enough";
+    EXPECT_EQ(bath->towel().towelRubCount, 201) << "on the hair the towel lies on the pet too";
     play.audio().clearCalls();
     const int snapshots = spy.clears(washHandle());
     play.moveTo(onTheHair());
-    EXPECT_EQ(bath->towelOn, 0);
-    EXPECT_EQ(bath->towelRubCount, 0);
-    EXPECT_EQ(bath->towelSprite->position(), (Vec2{10000, 10000}));
-    EXPECT_EQ(bath->hairSprite->textureName(), "Cat_Dry_Hair_bath_ipad.png");
+    EXPECT_EQ(bath->towel().towelOn, 0);
+    EXPECT_EQ(bath->towel().towelRubCount, 0);
+    EXPECT_EQ(bath->towel().towelSprite->position(), (Vec2{10000, 10000}));
+    EXPECT_EQ(bath->context().hairSprite->textureName(), "Cat_Dry_Hair_bath_ipad.png");
     EXPECT_EQ(spy.clears(washHandle()), snapshots + 1);
-    EXPECT_FALSE(bath->happyPending);
+    EXPECT_FALSE(bath->towel().happyPending);
     EXPECT_EQ(cuesPlayed(pet().happySound), 1u);
     play.release();
     play.frames(1);
-    EXPECT_EQ(bath->petSprite->textureName(), pet().happy1);
+    EXPECT_EQ(bath->context().petSprite->textureName(), pet().happy1);
 }
 
 TEST_P(BathTowelTest, ACountFarAbove200DoesNothingOffTheHair) {
-    bath->towelRubCount = 5000;
+    bath->towel().towelRubCount = 5000;
     rub(3);
-    EXPECT_EQ(bath->towelOn, 1);
-    EXPECT_EQ(bath->towelRubCount, 5003);
+    EXPECT_EQ(bath->towel().towelOn, 1);
+    EXPECT_EQ(bath->towel().towelRubCount, 5003);
 }
 
 // --- tissue --------------------------------------------------------------------------------------
@@ -391,50 +393,50 @@ TEST_P(BathTowelTest, ACountFarAbove200DoesNothingOffTheHair) {
 class BathTissueTest : public BathToolsTest {
 protected:
     // A point where the tissue, centred there, meets the nose drop.
-    [[nodiscard]] Vec2 onTheDrop() const { return bath->noseDropSprite->position(); }
+    [[nodiscard]] Vec2 onTheDrop() const { return bath->tissue().noseDropSprite->position(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Pets, BathTissueTest, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(BathTissueTest, TheNoseRunsAndTheWipeTakes84MovesThenEndsAtThe85th) {
     play.audio().clearCalls();
-    tapButton(bath->tissueItem);
-    EXPECT_EQ(bath->tissueOn, 1);
+    tapButton(bath->toolItem(BathScene::Tool::Tissue));
+    EXPECT_EQ(bath->tissue().tissueOn, 1);
     EXPECT_EQ(cuesPlayed(pet().sadSound), 1u);
     play.wait(1.1);
-    EXPECT_EQ(bath->tissueSprite->position(), (Vec2{875, 250}));
-    EXPECT_FLOAT_EQ(bath->noseDropSprite->scaleX(), 0.25f);
-    EXPECT_EQ(bath->noseDropSprite->position(), pet().noseDropSlide);
+    EXPECT_EQ(bath->tissue().tissueSprite->position(), (Vec2{875, 250}));
+    EXPECT_FLOAT_EQ(bath->tissue().noseDropSprite->scaleX(), 0.25f);
+    EXPECT_EQ(bath->tissue().noseDropSprite->position(), pet().noseDropSlide);
 
     play.press(onTheDrop());
     float expected = 0.25f;
     for (int i = 0; i < 84; ++i) {
         play.moveTo(onTheDrop());
         expected = static_cast<float>(static_cast<double>(expected) - 0.003);
-        ASSERT_EQ(bath->noseDropSprite->scaleX(), expected) << i;
+        ASSERT_EQ(bath->tissue().noseDropSprite->scaleX(), expected) << i;
     }
-    EXPECT_LT(bath->noseDropSprite->scaleX(), 0.0f);
-    EXPECT_EQ(bath->tissueOn, 1);
+    EXPECT_LT(bath->tissue().noseDropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->tissue().tissueOn, 1);
     play.audio().clearCalls();
     play.moveTo(onTheDrop());
-    EXPECT_EQ(bath->noseDropSprite->scaleX(), 0.0f);
-    EXPECT_EQ(bath->tissueOn, 0);
-    EXPECT_EQ(bath->tissueSprite->position(), pet().tissueRest);
+    EXPECT_EQ(bath->tissue().noseDropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->tissue().tissueOn, 0);
+    EXPECT_EQ(bath->tissue().tissueSprite->position(), pet().tissueRest);
     EXPECT_EQ(cuesPlayed(pet().normalSound), 1u);
     play.release();
     play.frames(2);
-    EXPECT_EQ(bath->noseDropSprite->position(), pet().noseDropRest);
-    EXPECT_EQ(bath->petSprite->textureName(), pet().normal2);
+    EXPECT_EQ(bath->tissue().noseDropSprite->position(), pet().noseDropRest);
+    EXPECT_EQ(bath->context().petSprite->textureName(), pet().normal2);
 }
 
 TEST_P(BathTissueTest, ADropOfScaleExactlyZeroIsLeftAlone) {
-    tapButton(bath->tissueItem);
-    bath->noseDropSprite->stopAllActions();
-    bath->noseDropSprite->setScale(0);
+    tapButton(bath->toolItem(BathScene::Tool::Tissue));
+    bath->tissue().noseDropSprite->stopAllActions();
+    bath->tissue().noseDropSprite->setScale(0);
     play.press(onTheDrop());
     play.moveTo(onTheDrop());
-    EXPECT_EQ(bath->tissueOn, 1);
-    EXPECT_EQ(bath->noseDropSprite->scaleX(), 0.0f);
+    EXPECT_EQ(bath->tissue().tissueOn, 1);
+    EXPECT_EQ(bath->tissue().noseDropSprite->scaleX(), 0.0f);
 }
 
 // --- two fingers on the buttons ------------------------------------------------------------------
@@ -442,25 +444,25 @@ TEST_P(BathTissueTest, ADropOfScaleExactlyZeroIsLeftAlone) {
 // A finger that lands on the shower button while another holds shampoo is the menu's: it paints no
 // cream, reaches none of the bath's handlers, and the held button still answers its own finger.
 TEST_P(BathToolsTest, ASecondFingerOnAButtonNeverReachesTheBath) {
-    tapButton(bath->cream1Item);
-    ASSERT_TRUE(bath->creamPaintOn);
+    tapButton(bath->toolItem(BathScene::Tool::Cream1));
+    ASSERT_TRUE(bath->creamPaintOn());
     const std::size_t washDraws = washPictures().size();
     play.log().clear();
-    play.press(buttonPoint(*bath->shampooItem), 0);
-    play.press(buttonPoint(*bath->showerItem), 1);
+    play.press(buttonPoint(*bath->toolItem(BathScene::Tool::Shampoo)), 0);
+    play.press(buttonPoint(*bath->toolItem(BathScene::Tool::Shower)), 1);
     play.drag(onTheHair(), 10, 1);
-    play.drag(buttonPoint(*bath->showerItem), 10, 1);
-    play.release(buttonPoint(*bath->showerItem), 1);
+    play.drag(buttonPoint(*bath->toolItem(BathScene::Tool::Shower)), 10, 1);
+    play.release(buttonPoint(*bath->toolItem(BathScene::Tool::Shower)), 1);
     EXPECT_EQ(washPictures().size(), washDraws) << "no stamp on the wash layer";
-    EXPECT_EQ(bath->showerOn, 0) << "the held shampoo button keeps the menu's one tracked finger";
+    EXPECT_EQ(bath->shower().showerOn, 0) << "the held shampoo button keeps the menu's one tracked finger";
     for (const std::string& line : play.log().lines()) {
         EXPECT_NE(line.rfind("Began", 0), 0u) << line;
         EXPECT_NE(line.rfind("Moved", 0), 0u) << line;
         EXPECT_NE(line.rfind("Ended", 0), 0u) << line;
     }
-    play.release(buttonPoint(*bath->shampooItem), 0);
+    play.release(buttonPoint(*bath->toolItem(BathScene::Tool::Shampoo)), 0);
     play.frames(1);
-    EXPECT_FALSE(bath->creamPaintOn) << "the shampoo was picked by its own finger";
+    EXPECT_FALSE(bath->creamPaintOn()) << "the shampoo was picked by its own finger";
 }
 
 // --- log lines -----------------------------------------------------------------------------------

@@ -18,7 +18,7 @@ protected:
     void SetUp() override { start(GetParam()); }
     const BathPet& pet() const { return bathRow(GetParam().pet); }
 
-    void pickCream1() { tapButton(bath->cream1Item); }
+    void pickCream1() { tapButton(bath->toolItem(BathScene::Tool::Cream1)); }
     // One stroke of `moves` move events from `from` along +x, `step` units each.
     void stroke(Vec2 from, int moves, float step) {
         play.press(from);
@@ -43,8 +43,9 @@ protected:
         return centres;
     }
     [[nodiscard]] std::vector<const snug::Node*> phaseSprites() const {
-        return {bath->background,      bath->maskSprite1, bath->washLayer,   bath->petSprite,
-                bath->shortHandSprite, bath->maskSprite3, bath->maskSprite4, bath->hairSprite};
+        return {bath->context().background,  bath->context().maskSprite1,     bath->wash().texture(),
+                bath->context().petSprite,   bath->context().shortHandSprite, bath->context().maskSprite3,
+                bath->context().maskSprite4, bath->context().hairSprite};
     }
 };
 
@@ -69,8 +70,8 @@ TEST_P(BathWashLayerTest, TheSnapshotDrawsItsSpritesInTheOrderTheCreamFlagsGive)
     for (const SnapshotCase& row : kSnapshots) {
         SCOPED_TRACE(testing::Message()
                      << "cream1Applied " << row.cream1Applied << ", cream2Applied " << row.cream2Applied);
-        bath->cream1Applied = row.cream1Applied;
-        bath->cream2Applied = row.cream2Applied;
+        bath->context().cream1Applied = row.cream1Applied;
+        bath->context().cream2Applied = row.cream2Applied;
         const int clears = spy.clears(washHandle());
         bath->clearTexture();
         EXPECT_EQ(spy.clears(washHandle()), clears + 1);
@@ -78,7 +79,7 @@ TEST_P(BathWashLayerTest, TheSnapshotDrawsItsSpritesInTheOrderTheCreamFlagsGive)
         for (const char* what : row.order) {
             const std::string w = what;
             expected.push_back(w == "bg"      ? "bg_bath_ipad.png"
-                               : w == "pet"   ? bath->petSprite->textureName()
+                               : w == "pet"   ? bath->context().petSprite->textureName()
                                : w == "paws"  ? "short_hand.png"
                                : w == "mask3" ? pet().maskPictures[2]
                                : w == "mask4" ? pet().maskPictures[3]
@@ -114,14 +115,14 @@ struct SnapshotMoment {
 };
 
 const SnapshotMoment kSnapshotMoments[] = {
-    {"shower on", [](BathPlay& g) { g.tapButton(g.bath->showerItem); }, 1},
-    {"valve", [](BathPlay& g) { g.play.tap(BathPlay::centreOf(*g.bath->valveSprite)); }, 1},
-    {"shampoo", [](BathPlay& g) { g.tapButton(g.bath->shampooItem); }, 1},
-    {"cream 1", [](BathPlay& g) { g.tapButton(g.bath->cream1Item); }, 2},
-    {"cream 2", [](BathPlay& g) { g.tapButton(g.bath->cream2Item); }, 2},
-    {"towel", [](BathPlay& g) { g.tapButton(g.bath->towelItem); }, 0},
-    {"tissue", [](BathPlay& g) { g.tapButton(g.bath->tissueItem); }, 0},
-    {"sound", [](BathPlay& g) { g.tapButton(g.bath->soundItem); }, 0},
+    {"shower on", [](BathPlay& g) { g.tapButton(g.bath->toolItem(BathScene::Tool::Shower)); }, 1},
+    {"valve", [](BathPlay& g) { g.play.tap(BathPlay::centreOf(*g.bath->shower().valveSprite)); }, 1},
+    {"shampoo", [](BathPlay& g) { g.tapButton(g.bath->toolItem(BathScene::Tool::Shampoo)); }, 1},
+    {"cream 1", [](BathPlay& g) { g.tapButton(g.bath->toolItem(BathScene::Tool::Cream1)); }, 2},
+    {"cream 2", [](BathPlay& g) { g.tapButton(g.bath->toolItem(BathScene::Tool::Cream2)); }, 2},
+    {"towel", [](BathPlay& g) { g.tapButton(g.bath->toolItem(BathScene::Tool::Towel)); }, 0},
+    {"tissue", [](BathPlay& g) { g.tapButton(g.bath->toolItem(BathScene::Tool::Tissue)); }, 0},
+    {"sound", [](BathPlay& g) { g.tapButton(g.bath->buttons().soundItem); }, 0},
 };
 
 TEST_P(BathWashLayerTest, SnapshotsAreRetakenAtTheirMomentsOnly) {
@@ -135,16 +136,16 @@ TEST_P(BathWashLayerTest, SnapshotsAreRetakenAtTheirMomentsOnly) {
 
 TEST_P(BathWashLayerTest, CreamPicksShowTheirCreamPictureAndStopThePet) {
     pickCream1();
-    EXPECT_EQ(bath->maskSprite1->textureName(), pet().maskPictures[0]);
-    EXPECT_EQ(bath->petSprite->runningActionCount(), 0u);
-    EXPECT_TRUE(bath->creamPaintOn);
-    EXPECT_EQ(bath->creamIndex, 1);
-    tapButton(bath->cream2Item);
-    EXPECT_EQ(bath->maskSprite1->textureName(), pet().maskPictures[1]);
-    EXPECT_EQ(bath->creamIndex, 2);
-    tapButton(bath->towelItem);
-    EXPECT_FALSE(bath->creamPaintOn);
-    EXPECT_EQ(bath->creamIndex, 2) << "the last cream picked";
+    EXPECT_EQ(bath->context().maskSprite1->textureName(), pet().maskPictures[0]);
+    EXPECT_EQ(bath->context().petSprite->runningActionCount(), 0u);
+    EXPECT_TRUE(bath->creamPaintOn());
+    EXPECT_EQ(bath->context().creamIndex, 1);
+    tapButton(bath->toolItem(BathScene::Tool::Cream2));
+    EXPECT_EQ(bath->context().maskSprite1->textureName(), pet().maskPictures[1]);
+    EXPECT_EQ(bath->context().creamIndex, 2);
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
+    EXPECT_FALSE(bath->creamPaintOn());
+    EXPECT_EQ(bath->context().creamIndex, 2) << "the last cream picked";
 }
 
 // --- stroke stepping -----------------------------------------------------------------------------
@@ -157,13 +158,32 @@ TEST_P(BathWashLayerTest, MovesShorterThanOneUnitAddUpBeforeTheyStamp) {
         play.moveTo({from.x + 0.3f * static_cast<float>(i), from.y});
     }
     EXPECT_TRUE(stampCentres().empty()) << "0.9 units from the start";
-    EXPECT_EQ(bath->strokeFrom, from);
-    EXPECT_EQ(bath->cream1Applied, 0);
+    EXPECT_EQ(bath->wash().strokeFrom, from);
+    EXPECT_EQ(bath->context().cream1Applied, 0);
     play.moveTo({from.x + 1.2f, from.y});
     ASSERT_EQ(stampCentres().size(), 1u);
     EXPECT_EQ(stampCentres()[0], from);
-    EXPECT_EQ(bath->strokeFrom, (Vec2{from.x + 1.2f, from.y}));
-    EXPECT_EQ(bath->cream1Applied, 1);
+    EXPECT_EQ(bath->wash().strokeFrom, (Vec2{from.x + 1.2f, from.y}));
+    EXPECT_EQ(bath->context().cream1Applied, 1);
+}
+
+// A stroke belongs to its finger until it lifts or the system takes it away: a second finger paints
+// nothing meanwhile, and after a cancel the next finger paints again.
+TEST_P(BathWashLayerTest, OnlyTheStrokesFingerPaintsAndACancelFreesTheBath) {
+    pickCream1();
+    const Vec2 from = openFloor();
+    play.press(from);
+    play.press({from.x + 30, from.y}, 1);
+    play.moveTo({from.x + 60, from.y}, 1);
+    play.release(1);
+    EXPECT_TRUE(stampCentres().empty()) << "the second finger painted";
+
+    const snug::TouchPoint lost{0, snug::Director::instance().convertToView(from)};
+    snug::Director::instance().touchesCancelled({&lost, 1});
+    play.press(from, 2);
+    play.moveTo({from.x + 3, from.y}, 2);
+    EXPECT_EQ(stampCentres().size(), 3u) << "the next finger after a cancel";
+    play.release(2);
 }
 
 TEST_P(BathWashLayerTest, ExactlyOneUnitIsNotEnough) {
@@ -186,8 +206,8 @@ TEST_P(BathWashLayerTest, StampsLieOneUnitApartFromTheStrokeStartToJustBeforeIts
         EXPECT_NEAR(centres[i].x, from.x + 0.6f * static_cast<float>(i), 1e-3) << i;
         EXPECT_NEAR(centres[i].y, from.y + 0.8f * static_cast<float>(i), 1e-3) << i;
     }
-    EXPECT_EQ(bath->brushSprite->position(), to);
-    EXPECT_EQ(bath->strokeFrom, to);
+    EXPECT_EQ(bath->wash().brush()->position(), to);
+    EXPECT_EQ(bath->wash().strokeFrom, to);
 
     // 7.9 units more make 7 stamps, from the last point on.
     const Vec2 further{to.x + 7.9f, to.y};
@@ -209,47 +229,47 @@ TEST_P(BathWashLayerTest, AMoveEventDrawsAllItsStampsInOneAlphaOnlyDraw) {
     EXPECT_EQ(run.state.mask, (snug::ColorMask{false, false, false, true}));
     EXPECT_EQ(run.state.blend,
               (snug::BlendFunc{snug::BlendFactor::Zero, snug::BlendFactor::OneMinusSrcAlpha}));
-    EXPECT_EQ(bath->washLayer->recordedQuadCount(), 6u + 300u) << "the snapshot's six and the stamps";
+    EXPECT_EQ(bath->wash().texture()->recordedQuadCount(), 6u + 300u) << "the snapshot's six and the stamps";
 }
 
 TEST_P(BathWashLayerTest, TheSingleStampDrawsOnceAtTheBrush) {
     pickCream1();
-    bath->brushSprite->setPosition(400, 300);
+    bath->wash().brush()->setPosition(400, 300);
     const std::uint64_t before = spy.drawCallsInto(washHandle());
     bath->drawTexture();
     EXPECT_EQ(spy.drawCallsInto(washHandle()) - before, 1u);
     EXPECT_EQ(stampCentres(), (std::vector<Vec2>{{400, 300}}));
-    EXPECT_EQ(bath->cream1Applied, 1);
+    EXPECT_EQ(bath->context().cream1Applied, 1);
 }
 
 TEST_P(BathWashLayerTest, OutsideCreamModeStrokesStampNothingButTheBrushFollows) {
     const Vec2 from = openFloor();
     play.press(from);
-    EXPECT_EQ(bath->brushSprite->position(), from);
+    EXPECT_EQ(bath->wash().brush()->position(), from);
     play.moveTo({from.x + 40, from.y});
     play.release();
     EXPECT_TRUE(stampCentres().empty());
-    EXPECT_EQ(bath->strokeFrom, from) << "no stamping, no step";
+    EXPECT_EQ(bath->wash().strokeFrom, from) << "no stamping, no step";
 }
 
 TEST_P(BathWashLayerTest, ATapStampsNothing) {
     pickCream1();
     play.tap(openFloor());
     EXPECT_TRUE(stampCentres().empty());
-    EXPECT_EQ(bath->cream1Applied, 0);
+    EXPECT_EQ(bath->context().cream1Applied, 0);
 }
 
 // --- layering phases -----------------------------------------------------------------------------
 
 TEST_P(BathWashLayerTest, LayeringPhasesAfterBuildRestingAndPainting) {
-    const auto* bg = bath->background;
-    const auto* cream = bath->maskSprite1;
-    const auto* wash = bath->washLayer;
-    const auto* body = bath->petSprite;
-    const auto* paws = bath->shortHandSprite;
-    const auto* mask3 = bath->maskSprite3;
-    const auto* mask4 = bath->maskSprite4;
-    const auto* hair = bath->hairSprite;
+    const auto* bg = bath->context().background;
+    const auto* cream = bath->context().maskSprite1;
+    const auto* wash = bath->wash().texture();
+    const auto* body = bath->context().petSprite;
+    const auto* paws = bath->context().shortHandSprite;
+    const auto* mask3 = bath->context().maskSprite3;
+    const auto* mask4 = bath->context().maskSprite4;
+    const auto* hair = bath->context().hairSprite;
     using Order = std::vector<const snug::Node*>;
 
     EXPECT_EQ(drawOrder(phaseSprites()), (Order{bg, cream, wash, body, paws, mask3, mask4, hair}))
@@ -269,7 +289,7 @@ TEST_P(BathWashLayerTest, LayeringPhasesAfterBuildRestingAndPainting) {
     // The next stroke in the same phase keeps it; a pick goes back to resting.
     stroke(openFloor(), 3, 5);
     EXPECT_EQ(drawOrder(phaseSprites()), (Order{bg, paws, body, cream, mask3, mask4, wash, hair}));
-    tapButton(bath->cream2Item);
+    tapButton(bath->toolItem(BathScene::Tool::Cream2));
     EXPECT_EQ(drawOrder(phaseSprites()), (Order{bg, paws, cream, wash, body, mask3, mask4, hair}));
     stroke(openFloor(), 1, 5);
     EXPECT_EQ(drawOrder(phaseSprites()), (Order{bg, paws, body, cream, mask3, mask4, wash, hair}))
@@ -283,74 +303,77 @@ TEST_P(BathWashLayerTest, APickWithAStrokeHeldPaintsInThePaintingPhaseAgain) {
     play.moveTo({from.x + 5, from.y});
     bath->Cream2_Action(); // a second finger on the cream 2 button
     play.moveTo({from.x + 10, from.y});
-    EXPECT_EQ(bath->washLayer->zOrder(), 3);
-    EXPECT_EQ(bath->petSprite->zOrder(), 1);
+    EXPECT_EQ(bath->wash().texture()->zOrder(), 3);
+    EXPECT_EQ(bath->context().petSprite->zOrder(), 1);
 }
 
 TEST_P(BathWashLayerTest, AFadingMaskKeepsItsPlaceWhileTheOthersRest) {
     pickCream1();
     stroke(openFloor(), 1, 5);
-    tapButton(bath->showerItem); // rinsed, fades at the next rest
-    ASSERT_EQ(bath->cream1Rinsed, 1);
-    ASSERT_EQ(bath->maskSprite3->opacity(), 255) << "no fade before Menu_Position runs again";
-    const auto* mask3 = bath->maskSprite3;
-    tapButton(bath->showerItem);
+    tapButton(bath->toolItem(BathScene::Tool::Shower)); // rinsed, fades at the next rest
+    ASSERT_EQ(bath->context().cream1Rinsed, 1);
+    ASSERT_EQ(bath->context().maskSprite3->opacity(), 255) << "no fade before Menu_Position runs again";
+    const auto* mask3 = bath->context().maskSprite3;
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
     EXPECT_EQ(mask3->zOrder(), 2);
     // Left behind by the re-layered pet, which now draws above it.
-    const auto order = drawOrder({bath->petSprite, mask3, bath->maskSprite4});
-    EXPECT_EQ(order, (std::vector<const snug::Node*>{mask3, bath->petSprite, bath->maskSprite4}));
+    const auto order = drawOrder({bath->context().petSprite, mask3, bath->context().maskSprite4});
+    EXPECT_EQ(order, (std::vector<const snug::Node*>{mask3, bath->context().petSprite,
+                                                     bath->context().maskSprite4}));
     play.wait(0.25);
     EXPECT_GT(mask3->opacity(), 0);
     EXPECT_LT(mask3->opacity(), 255);
     play.wait(0.3);
     EXPECT_EQ(mask3->opacity(), 0);
-    EXPECT_EQ(bath->maskSprite4->opacity(), 255);
+    EXPECT_EQ(bath->context().maskSprite4->opacity(), 255);
 }
 
 // --- cream flags ---------------------------------------------------------------------------------
 
 TEST_P(BathWashLayerTest, CreamFlagsLiveAsTheirTableSays) {
     pickCream1();
-    EXPECT_EQ(bath->cream1Applied, 0) << "the pick alone applies nothing";
+    EXPECT_EQ(bath->context().cream1Applied, 0) << "the pick alone applies nothing";
     stroke(openFloor(), 1, 5);
-    EXPECT_EQ(bath->cream1Applied, 1);
-    tapButton(bath->cream2Item);
-    EXPECT_EQ(bath->cream1Applied, 1) << "cream picks keep the applied flags";
+    EXPECT_EQ(bath->context().cream1Applied, 1);
+    tapButton(bath->toolItem(BathScene::Tool::Cream2));
+    EXPECT_EQ(bath->context().cream1Applied, 1) << "cream picks keep the applied flags";
     stroke(openFloor(), 1, 5);
-    EXPECT_EQ(bath->cream2Applied, 1);
+    EXPECT_EQ(bath->context().cream2Applied, 1);
 
-    tapButton(bath->showerItem);
-    EXPECT_EQ(bath->cream1Rinsed, 1);
-    EXPECT_EQ(bath->cream2Rinsed, 1);
-    tapButton(bath->shampooItem);
-    EXPECT_EQ(bath->cream1Applied + bath->cream2Applied, 0);
-    EXPECT_EQ(bath->cream1Rinsed + bath->cream2Rinsed, 2) << "rinsed stays for the scene's life";
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
+    EXPECT_EQ(bath->context().cream1Rinsed, 1);
+    EXPECT_EQ(bath->context().cream2Rinsed, 1);
+    tapButton(bath->toolItem(BathScene::Tool::Shampoo));
+    EXPECT_EQ(bath->context().cream1Applied + bath->context().cream2Applied, 0);
+    EXPECT_EQ(bath->context().cream1Rinsed + bath->context().cream2Rinsed, 2)
+        << "rinsed stays for the scene's life";
 
-    for (snug::MenuItemImage* clearing : {bath->towelItem, bath->tissueItem}) {
+    for (snug::MenuItemImage* clearing :
+         {bath->toolItem(BathScene::Tool::Towel), bath->toolItem(BathScene::Tool::Tissue)}) {
         pickCream1();
         stroke(openFloor(), 1, 5);
-        ASSERT_EQ(bath->cream1Applied, 1);
+        ASSERT_EQ(bath->context().cream1Applied, 1);
         tapButton(clearing);
-        EXPECT_EQ(bath->cream1Applied, 0);
+        EXPECT_EQ(bath->context().cream1Applied, 0);
     }
 }
 
 TEST_P(BathWashLayerTest, AShowerAfterTheTowelPickRinsesNothing) {
     pickCream1();
     stroke(openFloor(), 1, 5);
-    tapButton(bath->towelItem);
-    tapButton(bath->showerItem);
-    tapButton(bath->showerItem);
-    EXPECT_EQ(bath->cream1Rinsed, 0);
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
+    tapButton(bath->toolItem(BathScene::Tool::Shower));
+    EXPECT_EQ(bath->context().cream1Rinsed, 0);
     play.wait(0.6);
-    EXPECT_EQ(bath->maskSprite3->opacity(), 255);
+    EXPECT_EQ(bath->context().maskSprite3->opacity(), 255);
 }
 
 TEST_P(BathWashLayerTest, PickingCream1AgainRetakesTheSnapshotWithoutItsMask) {
     pickCream1();
     stroke(openFloor(), 1, 5);
     pickCream1();
-    const std::vector<std::string> expected{"bg_bath_ipad.png", bath->petSprite->textureName(),
+    const std::vector<std::string> expected{"bg_bath_ipad.png", bath->context().petSprite->textureName(),
                                             pet().maskPictures[3], "short_hand.png",
                                             "Cat_Dry_Hair_bath_ipad.png"};
     EXPECT_EQ(washPictures(), expected);
@@ -361,7 +384,7 @@ TEST_P(BathWashLayerTest, TheTowelPickKeepsTheHolesUntilTheDrying) {
     stroke(openFloor(), 1, 40);
     const std::size_t holes = stampCentres().size();
     ASSERT_EQ(holes, 40u);
-    tapButton(bath->towelItem);
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
     EXPECT_EQ(stampCentres().size(), holes);
 }
 

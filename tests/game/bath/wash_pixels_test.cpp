@@ -7,12 +7,14 @@
 #include "tests/support/gl_rig.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -60,8 +62,8 @@ protected:
     }
 
     [[nodiscard]] Pixels read(PixelRect rect) const {
-        return {rect, m_gl->renderer().readPixels(bath->washLayer->handle(), rect.x, rect.y, rect.width,
-                                                  rect.height)};
+        return {rect, m_gl->renderer().readPixels(bath->wash().texture()->handle(), rect.x, rect.y,
+                                                  rect.width, rect.height)};
     }
     [[nodiscard]] Pixels readAll() const { return read({0, 0, 1024, 768}); }
 
@@ -72,7 +74,7 @@ protected:
     // A stroke start on the pet where every stamp's corners fall on whole pixels, so each pixel centre
     // samples one brush texel exactly.
     [[nodiscard]] Vec2 strokeStart() const {
-        const Vec2 pet = bath->petSprite->position();
+        const Vec2 pet = bath->context().petSprite->position();
         return {std::floor(pet.x) - 40 + static_cast<float>(m_brush.width % 2) / 2,
                 std::floor(pet.y) + static_cast<float>(m_brush.height % 2) / 2};
     }
@@ -107,7 +109,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Pets, BathWashPixelsTest, ::testing::Values(kDog, kCat), petCaseName);
 
 TEST_P(BathWashPixelsTest, AStrokeErasesExactlyThePixelsAlongItsPathInTheAlphaOnly) {
-    tapButton(bath->cream1Item);
+    tapButton(bath->toolItem(BathScene::Tool::Cream1));
     const Vec2 from = strokeStart();
     constexpr int kLength = 40;
     const PixelRect rect = around(from, kLength);
@@ -162,10 +164,10 @@ TEST_P(BathWashPixelsTest, EverySnapshotIsFullyOpaque) {
         const snug::MenuItemImage* button;
     };
     const Step steps[] = {{"the build's", nullptr},
-                          {"cream 1's", bath->cream1Item},
-                          {"cream 2's", bath->cream2Item},
-                          {"the shampoo's", bath->shampooItem},
-                          {"cream 1's again", bath->cream1Item}};
+                          {"cream 1's", bath->toolItem(BathScene::Tool::Cream1)},
+                          {"cream 2's", bath->toolItem(BathScene::Tool::Cream2)},
+                          {"the shampoo's", bath->toolItem(BathScene::Tool::Shampoo)},
+                          {"cream 1's again", bath->toolItem(BathScene::Tool::Cream1)}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         if (step.button) {
@@ -178,7 +180,8 @@ TEST_P(BathWashPixelsTest, EverySnapshotIsFullyOpaque) {
             lowest = std::min<int>(lowest, pixels.rgba[i]);
         }
         EXPECT_EQ(seeThrough, 0) << "the lowest alpha is " << lowest;
-        if (step.button == bath->cream1Item || step.button == bath->cream2Item) {
+        if (step.button == bath->toolItem(BathScene::Tool::Cream1) ||
+            step.button == bath->toolItem(BathScene::Tool::Cream2)) {
             // Paint a little between the picks, so each snapshot also closes holes.
             const Vec2 from = strokeStart();
             play->press(from);
@@ -189,7 +192,7 @@ TEST_P(BathWashPixelsTest, EverySnapshotIsFullyOpaque) {
 }
 
 TEST_P(BathWashPixelsTest, ATapLeavesNoMark) {
-    tapButton(bath->cream1Item);
+    tapButton(bath->toolItem(BathScene::Tool::Cream1));
     const Pixels before = readAll();
     play->tap(strokeStart());
     EXPECT_TRUE(readAll().rgba == before.rgba);
@@ -199,7 +202,7 @@ TEST_P(BathWashPixelsTest, ATapLeavesNoMark) {
 // pick did, so the holes close to exactly the first picture.
 TEST_P(BathWashPixelsTest, TheTowelKeepsTheHolesAndTheDryingSnapshotRestoresFullOpacity) {
     play->wait(1.5); // the pet shows normal picture 1, as after the drying
-    tapButton(bath->cream1Item);
+    tapButton(bath->toolItem(BathScene::Tool::Cream1));
     const Pixels first = readAll();
     const Vec2 from = strokeStart();
     play->press(from);
@@ -208,17 +211,17 @@ TEST_P(BathWashPixelsTest, TheTowelKeepsTheHolesAndTheDryingSnapshotRestoresFull
     const Pixels holed = readAll();
     ASSERT_EQ(holed.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3], 0);
 
-    tapButton(bath->towelItem);
+    tapButton(bath->toolItem(BathScene::Tool::Towel));
     EXPECT_TRUE(readAll().rgba == holed.rgba) << "the towel pick takes no snapshot";
 
-    const Vec2 onHair = BathPlay::centreOf(*bath->hairSprite);
+    const Vec2 onHair = BathPlay::centreOf(*bath->context().hairSprite);
     play->press(onHair);
-    for (int i = 0; i < 202 && bath->towelOn == 1; ++i) {
+    for (int i = 0; i < 202 && bath->towel().towelOn == 1; ++i) {
         play->moveTo(onHair);
     }
     play->release();
-    ASSERT_EQ(bath->towelOn, 0) << "dried";
-    ASSERT_EQ(bath->petSprite->textureName(), bathRow(GetParam().pet).normal1);
+    ASSERT_EQ(bath->towel().towelOn, 0) << "dried";
+    ASSERT_EQ(bath->context().petSprite->textureName(), bathRow(GetParam().pet).normal1);
     const Pixels restored = readAll();
     EXPECT_EQ(restored.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3],
               first.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3]);
@@ -226,7 +229,7 @@ TEST_P(BathWashPixelsTest, TheTowelKeepsTheHolesAndTheDryingSnapshotRestoresFull
 }
 
 TEST_P(BathWashPixelsTest, AContextLossDuringPaintingKeepsTheHoles) {
-    tapButton(bath->cream1Item);
+    tapButton(bath->toolItem(BathScene::Tool::Cream1));
     const Pixels snapshot = readAll();
     const auto first = [&](int px, int py) { return snapshot.at(px, py)[3]; };
     const Vec2 from = strokeStart();
@@ -248,6 +251,53 @@ TEST_P(BathWashPixelsTest, AContextLossDuringPaintingKeepsTheHoles) {
     const int beyond = x + 20 + m_brush.width / 2 + 4;
     EXPECT_EQ(painted.at(beyond, y)[3], first(beyond, y));
     EXPECT_EQ(more.at(beyond, y)[3], 0);
+}
+
+// Two children at once: the stroke belongs to the finger that began it. A second finger that lands
+// mid-stroke, moves with the first in one event and alone, and lifts first leaves the wash layer
+// byte-equal to the first finger alone.
+TEST_P(BathWashPixelsTest, ASecondFingerDuringAStrokeLeavesTheWashLayerAsOneFingerAlone) {
+    const auto strokeWith = [&](bool second) {
+        tapButton(bath->toolItem(BathScene::Tool::Cream1));
+        const Vec2 from = strokeStart();
+        const Vec2 other{from.x + 30, from.y - 60};
+        play->press(from);
+        play->moveTo({from.x + 15, from.y});
+        if (second) {
+            play->press(other, 1);
+            auto& director = snug::Director::instance();
+            const std::array<snug::TouchPoint, 2> both{
+                {{0, director.convertToView({from.x + 30, from.y})},
+                 {1, director.convertToView({other.x - 40, other.y})}}};
+            director.touchesMoved(std::span<const snug::TouchPoint>(both));
+            play->moveTo({other.x - 60, other.y + 20}, 1);
+            play->release(1);
+        } else {
+            play->moveTo({from.x + 30, from.y});
+        }
+        play->moveTo({from.x + 45, from.y});
+        play->release();
+        play->frames(1);
+        return readAll();
+    };
+    const Pixels alone = strokeWith(false);
+    // A fresh bath on the same context for the second run.
+    play.reset();
+    resetGameState();
+    play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
+    play->start(bathScene(GetParam().pet));
+    bath = play->layer<BathScene>();
+    ASSERT_NE(bath, nullptr);
+    const Pixels two = strokeWith(true);
+
+    const Vec2 from = strokeStart();
+    ASSERT_EQ(alone.at(static_cast<int>(from.x) + 20, static_cast<int>(from.y))[3], 0)
+        << "the stroke painted";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < alone.rgba.size(); ++i) {
+        differing += alone.rgba[i] != two.rgba[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "bytes the second finger changed";
 }
 
 } // namespace

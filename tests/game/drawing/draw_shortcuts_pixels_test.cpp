@@ -68,8 +68,8 @@ void frontScreens(Scenario& play, const Shoot& shot) {
 void bath(Scenario& play, const Shoot& shot) {
     BathScene& scene = *play.layer<BathScene>();
     shot();
-    play.tap(centreOf(*scene.cream1Item));
-    const Vec2 pet = scene.petSprite->position();
+    play.tap(centreOf(*scene.toolItem(BathScene::Tool::Cream1)));
+    const Vec2 pet = scene.context().petSprite->position();
     play.press(onCircle(pet, 110, 12, 0));
     for (int i = 1; i <= 30; ++i) {
         play.moveTo(onCircle(pet, 110, 12, i));
@@ -81,10 +81,10 @@ void bath(Scenario& play, const Shoot& shot) {
     play.frames(1);
     shot();
     play.release();
-    play.tap(centreOf(*scene.showerItem));
+    play.tap(centreOf(*scene.toolItem(BathScene::Tool::Shower)));
     play.wait(0.6);
     shot();
-    play.tap(centreOf(*scene.cream2Item));
+    play.tap(centreOf(*scene.toolItem(BathScene::Tool::Cream2)));
     play.press({pet.x, pet.y + 120});
     play.drag({pet.x + 40, pet.y - 150}, 12);
     play.release();

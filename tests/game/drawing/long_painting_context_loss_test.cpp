@@ -36,7 +36,7 @@ protected:
         play->start(Level3_Dog_Bath::scene());
         bath = play->layer<BathScene>();
         ASSERT_NE(bath, nullptr);
-        const snug::MenuItemImage& cream = *bath->cream1Item;
+        const snug::MenuItemImage& cream = *bath->toolItem(BathScene::Tool::Cream1);
         play->tap(cream.convertToWorldSpace({cream.contentSize().width / 2, cream.contentSize().height / 2}));
     }
     void TearDown() override {
@@ -45,12 +45,12 @@ protected:
     }
 
     [[nodiscard]] std::vector<std::uint8_t> washPixels() const {
-        return m_gl->renderer().readPixels(bath->washLayer->handle(), 0, 0, 1024, 768);
+        return m_gl->renderer().readPixels(bath->wash().texture()->handle(), 0, 0, 1024, 768);
     }
     void loseContext() { ASSERT_TRUE(m_gl->loseContext(play->director())); }
     // Zigzags over the pet, `moves` move events of about 120 units each.
     void paint(int moves) {
-        const Vec2 pet = bath->petSprite->position();
+        const Vec2 pet = bath->context().petSprite->position();
         play->press({pet.x - 60, pet.y - 100});
         for (int i = 1; i <= moves; ++i) {
             const float x = i % 2 == 0 ? pet.x - 60 : pet.x + 60;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(LongPaintingTest, TheRecordStaysShortAndEveryPixelComesBack) {
     paint(100); // some 12,000 stamps
-    EXPECT_LE(bath->washLayer->recordedQuadCount(), snug::RenderTexture::kRecordLimit);
+    EXPECT_LE(bath->wash().texture()->recordedQuadCount(), snug::RenderTexture::kRecordLimit);
     const std::vector<std::uint8_t> painted = washPixels();
     ASSERT_EQ(painted.size(), 1024u * 768u * 4u);
     std::size_t erased = 0;

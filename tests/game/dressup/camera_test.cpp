@@ -82,7 +82,7 @@ protected:
             }
             // What a child sees are pictures; menus and the analytics sender span the screen unseen.
             const bool picture = dynamic_cast<snug::Sprite*>(&node) != nullptr;
-            if (picture && !empty && !parked && !ours && &node != s.background) {
+            if (picture && !empty && !parked && !ours && &node != s.wardrobe().background) {
                 out.push_back(&node);
             }
         });
@@ -112,8 +112,8 @@ TEST_P(Camera, IsThumbSizedAndCoversNothingTheCornerShows) {
     // Everything that waits parked, at its places: a hat stamped, its controls, the up arrow.
     play.tap(kSlot[1]);
     pageDown();
-    ASSERT_EQ(scene().upArrow->position(), kUpArrowAt);
-    ASSERT_EQ(scene().clipArtDelete->position(), kDeleteAt);
+    ASSERT_EQ(scene().panel().upArrow->position(), kUpArrowAt);
+    ASSERT_EQ(scene().clipArts().clipArtDelete->position(), kDeleteAt);
     expectCameraCoversNothing("with the controls, a hat and both arrows shown");
 }
 
@@ -147,8 +147,8 @@ TEST_P(Camera, APhotoMovesNothingAndPlaysNothingOfTheCorner) {
     play.frames(1);
     std::vector<const Node*> skip = {s.cameraFlash};
     const std::vector<NodeState> before = stateOf(s, skip);
-    const std::size_t clipArts = static_cast<std::size_t>(s.clipArtCount);
-    const int selected = s.selectedTag;
+    const std::size_t clipArts = static_cast<std::size_t>(s.clipArts().clipArtCount);
+    const int selected = s.clipArts().selectedTag;
     // No frame passes, so only the tap itself could have changed anything.
     play.press(centreOf(*s.cameraItem));
     play.release();
@@ -162,8 +162,8 @@ TEST_P(Camera, APhotoMovesNothingAndPlaysNothingOfTheCorner) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_TRUE(after[i] == before[i]) << "node " << i << " (a " << typeid(*before[i].node).name() << ")";
     }
-    EXPECT_EQ(static_cast<std::size_t>(s.clipArtCount), clipArts);
-    EXPECT_EQ(s.selectedTag, selected);
+    EXPECT_EQ(static_cast<std::size_t>(s.clipArts().clipArtCount), clipArts);
+    EXPECT_EQ(s.clipArts().selectedTag, selected);
     EXPECT_EQ(buttonSounds(), 1u) << "only the hat's";
     play.wait(0.5);
     tapCamera();

@@ -1,7 +1,10 @@
 // Clip-art hats: stamping, picking, dragging, turning and deleting, for both pets.
+#include "engine/director.hpp"
 #include "tests/game/dressup/dressup_play.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace dressup_test {
 namespace {
@@ -23,13 +26,13 @@ protected:
 
     // Touches hat item n of page 1 (the hats are open at build).
     void stamp(int n) { play.tap(kSlot[n]); }
-    snug::Sprite* clip(int k) { return scene().clipArt(kFirstClipArtTag + k); }
+    snug::Sprite* clip(int k) { return scene().clipArts().clipArt(kFirstClipArtTag + k); }
     void expectControls(bool shown) {
         DressUpScene& s = scene();
-        EXPECT_EQ(s.clipArtPanel->position(), shown ? snug::Vec2(575, 710) : kParked);
-        EXPECT_EQ(s.clipArtDelete->position(), shown ? kDeleteAt : kParked);
-        EXPECT_EQ(s.clipArtRotateLeft->position(), shown ? kRotateLeftAt : kParked);
-        EXPECT_EQ(s.clipArtRotateRight->position(), shown ? kRotateRightAt : kParked);
+        EXPECT_EQ(s.clipArts().clipArtPanel->position(), shown ? snug::Vec2(575, 710) : kParked);
+        EXPECT_EQ(s.clipArts().clipArtDelete->position(), shown ? kDeleteAt : kParked);
+        EXPECT_EQ(s.clipArts().clipArtRotateLeft->position(), shown ? kRotateLeftAt : kParked);
+        EXPECT_EQ(s.clipArts().clipArtRotateRight->position(), shown ? kRotateRightAt : kParked);
     }
     bool isDog() const { return GetParam().pet == Pet::Dog; }
     std::string hatPicture(int n) const {
@@ -40,73 +43,74 @@ protected:
 TEST_P(ClipArt, AHatItemStampsANewClipArtOverThePet) {
     stamp(3);
     DressUpScene& s = scene();
-    ASSERT_EQ(s.clipArtCount, 1);
+    ASSERT_EQ(s.clipArts().clipArtCount, 1);
     snug::Sprite* hat = clip(0);
     ASSERT_NE(hat, nullptr);
-    EXPECT_EQ(hat, s.lastClipArt);
+    EXPECT_EQ(hat, s.clipArts().lastClipArt);
     EXPECT_EQ(hat->textureName(), hatPicture(3));
     EXPECT_EQ(hat->position(), kStampAt);
-    EXPECT_EQ(s.draggedTag, 0);
-    EXPECT_EQ(s.selectedTag, 0);
+    EXPECT_EQ(s.clipArts().draggedTag, 0);
+    EXPECT_EQ(s.clipArts().selectedTag, 0);
     expectControls(true);
     // Drawn over the pet and its outfit, and (for the cat only) under the category column.
     const auto order = s.childrenInDrawOrder();
     const auto at = [&](const snug::Node* node) {
         return std::find(order.begin(), order.end(), node) - order.begin();
     };
-    EXPECT_GT(at(hat), at(s.shoesSprite));
-    EXPECT_EQ(at(hat) > at(s.categoryMenu), isDog());
+    EXPECT_GT(at(hat), at(s.wardrobe().shoesSprite));
+    EXPECT_EQ(at(hat) > at(s.panel().categoryMenu), isDog());
 }
 
 TEST_P(ClipArt, TheSameHatStampedTwiceIsPickedNewestFirst) {
     stamp(1);
     stamp(1);
-    ASSERT_EQ(scene().clipArtCount, 2);
+    ASSERT_EQ(scene().clipArts().clipArtCount, 2);
     EXPECT_EQ(clip(0)->position(), clip(1)->position());
     play.press(kStampAt);
-    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 1);
-    EXPECT_EQ(scene().draggedTag, kFirstClipArtTag + 1);
+    EXPECT_EQ(scene().clipArts().selectedTag, kFirstClipArtTag + 1);
+    EXPECT_EQ(scene().clipArts().draggedTag, kFirstClipArtTag + 1);
     play.drag({300, 250});
     play.release();
     EXPECT_EQ(clip(1)->position(), snug::Vec2(300, 250));
     EXPECT_EQ(clip(0)->position(), kStampAt) << "the older hat stays where it was";
-    EXPECT_EQ(scene().draggedTag, 0);
-    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 1) << "the hat stays selected for the controls";
+    EXPECT_EQ(scene().clipArts().draggedTag, 0);
+    EXPECT_EQ(scene().clipArts().selectedTag, kFirstClipArtTag + 1)
+        << "the hat stays selected for the controls";
 
     // Now the older one is alone under the finger.
     play.tap(kStampAt);
-    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag);
+    EXPECT_EQ(scene().clipArts().selectedTag, kFirstClipArtTag);
 }
 
 TEST_P(ClipArt, HatItemZeroClearsEveryClipArtAndTagsKeepCounting) {
     stamp(1);
     stamp(4);
     play.tap(kStampAt);
-    ASSERT_NE(scene().selectedTag, 0);
+    ASSERT_NE(scene().clipArts().selectedTag, 0);
     stamp(0);
     DressUpScene& s = scene();
     EXPECT_EQ(clip(0), nullptr) << "a cleared hat leaves the layer";
     EXPECT_EQ(clip(1), nullptr);
-    EXPECT_EQ(s.lastClipArt, nullptr);
-    EXPECT_EQ(s.draggedTag, 0);
-    EXPECT_EQ(s.selectedTag, 0);
-    EXPECT_EQ(s.clipArtCount, 2);
+    EXPECT_EQ(s.clipArts().lastClipArt, nullptr);
+    EXPECT_EQ(s.clipArts().draggedTag, 0);
+    EXPECT_EQ(s.clipArts().selectedTag, 0);
+    EXPECT_EQ(s.clipArts().clipArtCount, 2);
     expectControls(true);
 
     stamp(2);
-    EXPECT_EQ(s.clipArtCount, 3);
+    EXPECT_EQ(s.clipArts().clipArtCount, 3);
     ASSERT_NE(clip(2), nullptr);
     EXPECT_EQ(clip(2)->position(), kStampAt);
     EXPECT_EQ(clip(2)->textureName(), hatPicture(2));
-    EXPECT_EQ(s.lastClipArt, clip(2));
+    EXPECT_EQ(s.clipArts().lastClipArt, clip(2));
     play.tap(kStampAt);
-    EXPECT_EQ(s.selectedTag, kFirstClipArtTag + 2) << "parked hats are never hit";
+    EXPECT_EQ(s.clipArts().selectedTag, kFirstClipArtTag + 2) << "parked hats are never hit";
 }
 
 TEST_P(ClipArt, HatsOfLaterPagesStampTheirOwnNumber) {
     pageDown(3);
     play.tap(kSlot[4]);
-    ASSERT_EQ(scene().clipArtCount, 1);
+    ASSERT_EQ(scene().clipArts().clipArtCount, 1);
     EXPECT_EQ(clip(0)->textureName(), hatPicture(19));
 }
 
@@ -154,11 +158,11 @@ TEST_P(ClipArt, DeleteRemovesTheSelectedHatAndParksTheControls) {
     play.tap(kDeleteAt);
     DressUpScene& s = scene();
     EXPECT_EQ(clip(1), nullptr) << "a deleted hat leaves the layer";
-    EXPECT_EQ(s.lastClipArt, nullptr);
+    EXPECT_EQ(s.clipArts().lastClipArt, nullptr);
     EXPECT_EQ(clip(0)->position(), kStampAt);
-    EXPECT_EQ(s.selectedTag, 0);
+    EXPECT_EQ(s.clipArts().selectedTag, 0);
     expectControls(false);
-    EXPECT_EQ(s.clipArtCount, 2);
+    EXPECT_EQ(s.clipArts().clipArtCount, 2);
 }
 
 TEST_P(ClipArt, DeleteWithNothingSelectedOnlyParksTheControls) {
@@ -167,7 +171,7 @@ TEST_P(ClipArt, DeleteWithNothingSelectedOnlyParksTheControls) {
     expectControls(false);
     EXPECT_EQ(clip(0)->position(), kStampAt);
     // "Nothing selected" is tag 0, which hat panel item 0 also carries: it must stay in its slot.
-    EXPECT_EQ(scene().hatPanelItems[0]->position(), kSlot[0]);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).items[0]->position(), kSlot[0]);
 }
 
 TEST_P(ClipArt, AHatDeletedUnderTheFingerDoesNotFollowIt) {
@@ -181,7 +185,7 @@ TEST_P(ClipArt, AHatDeletedUnderTheFingerDoesNotFollowIt) {
     play.drag({400, 300});
     play.release();
     EXPECT_EQ(clip(0), nullptr);
-    EXPECT_EQ(scene().draggedTag, 0);
+    EXPECT_EQ(scene().clipArts().draggedTag, 0);
 }
 
 // A child who stamps and deletes hats all afternoon: the scene must not grow with every hat.
@@ -201,12 +205,12 @@ TEST_P(ClipArt, StampAndDeleteCyclesLeaveTheSceneItsSize) {
         stamp(0);
     }
     EXPECT_EQ(nodes(), settled);
-    EXPECT_EQ(scene().clipArtCount, 402);
+    EXPECT_EQ(scene().clipArts().clipArtCount, 402);
     stamp(4);
     ASSERT_NE(clip(402), nullptr) << "the next hat gets the next tag";
     EXPECT_EQ(clip(402)->position(), kStampAt);
     play.tap(kStampAt);
-    EXPECT_EQ(scene().selectedTag, kFirstClipArtTag + 402);
+    EXPECT_EQ(scene().clipArts().selectedTag, kFirstClipArtTag + 402);
 }
 
 TEST_P(ClipArt, DraggingLogsEveryMoveAndEndsWithTheTouch) {
@@ -227,11 +231,49 @@ TEST_P(ClipArt, AHatDraggedOntoThePanelIsPickedThereWithTheItemUnderIt) {
     play.release();
     openCategory(C::Sunglass);
     play.press(kSlot[2]);
-    EXPECT_EQ(scene().draggedTag, kFirstClipArtTag);
+    EXPECT_EQ(scene().clipArts().draggedTag, kFirstClipArtTag);
     EXPECT_EQ(petState(GetParam().pet).wardrobe.sunglass, 2);
     play.drag({600, 300});
     play.release();
     EXPECT_EQ(clip(0)->position(), snug::Vec2(600, 300));
+}
+
+// Two children at once: the drag belongs to the finger that picked the hat. Fingers that land on
+// another hat or on a hat item meanwhile neither pick, stamp nor move anything, even when they move
+// in one event with the dragging finger.
+TEST_P(ClipArt, ASecondFingerDuringADragLeavesEveryHatAsOneFingerAlone) {
+    stamp(1);
+    play.press(kStampAt);
+    play.drag({300, 250});
+    play.release();
+    stamp(2);
+    ASSERT_EQ(scene().clipArts().clipArtCount, 2);
+
+    play.press(kStampAt);
+    play.drag({500, 300}, 4);
+    play.press({300, 250}, 1);
+    auto& director = snug::Director::instance();
+    const std::array<snug::TouchPoint, 2> both{
+        {{0, director.convertToView({550, 320})}, {1, director.convertToView({200, 150})}}};
+    director.touchesMoved(std::span<const snug::TouchPoint>(both));
+    play.moveTo({250, 100}, 1);
+    play.release(1);
+    play.press(kSlot[3], 2);
+    play.release(2);
+    play.drag({600, 300}, 4);
+    play.release();
+
+    EXPECT_EQ(scene().clipArts().clipArtCount, 2) << "no hat stamped by the other fingers";
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(300, 250));
+    EXPECT_EQ(clip(1)->position(), snug::Vec2(600, 300));
+    EXPECT_EQ(scene().clipArts().selectedTag, kFirstClipArtTag + 1);
+    EXPECT_EQ(scene().clipArts().draggedTag, 0);
+
+    // Once the first finger is up, the next one picks and drags again.
+    play.press({300, 250}, 1);
+    play.drag({320, 260}, 2, 1);
+    play.release(1);
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(320, 260));
 }
 
 TEST_P(ClipArt, AnEmptyTouchWithTheHatsOpenRingsAndOnlyTheDogShowsTheControls) {
@@ -250,9 +292,9 @@ TEST_P(ClipArt, ANewSceneStartsWithoutClipArts) {
     stamp(1);
     play.director().replaceScene(dressUpScene(GetParam().pet));
     play.frames(1);
-    EXPECT_EQ(scene().clipArtCount, 0);
+    EXPECT_EQ(scene().clipArts().clipArtCount, 0);
     EXPECT_EQ(scene().getChildByTag(kFirstClipArtTag), nullptr);
-    EXPECT_EQ(scene().clipArt(kFirstClipArtTag), nullptr);
+    EXPECT_EQ(scene().clipArts().clipArt(kFirstClipArtTag), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(DressUp, ClipArt, ::testing::Values(kDog, kCat), petCaseName);

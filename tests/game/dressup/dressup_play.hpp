@@ -67,23 +67,7 @@ public:
 
     // A finger on a button (menu items move while they jump: touch where the button is now).
     void tapButton(const snug::Node* button) { play.tap(centreOf(*button)); }
-    void openCategory(DressUpCategory category) {
-        DressUpScene& s = scene();
-        switch (category) {
-        case DressUpCategory::Hat:
-            tapButton(s.hatItem);
-            break;
-        case DressUpCategory::Sunglass:
-            tapButton(s.sunglassItem);
-            break;
-        case DressUpCategory::Dress:
-            tapButton(s.dressItem);
-            break;
-        case DressUpCategory::Background:
-            tapButton(s.backgroundItem);
-            break;
-        }
-    }
+    void openCategory(DressUpCategory category) { tapButton(scene().category(category).button); }
     void pageDown(int times = 1) {
         for (int i = 0; i < times; ++i) {
             play.tap(kDownArrowAt);

@@ -17,15 +17,15 @@ protected:
         DressUpScene& s = scene();
         switch (category) {
         case C::Hat:
-            return s.hatPanelItems;
+            return s.category(DressUpCategory::Hat).items;
         case C::Sunglass:
-            return s.sunglassPanelItems;
+            return s.category(DressUpCategory::Sunglass).items;
         case C::Dress:
-            return s.dressPanelItems;
+            return s.category(DressUpCategory::Dress).items;
         case C::Background:
             break;
         }
-        return s.backgroundPanelItems;
+        return s.category(DressUpCategory::Background).items;
     }
 
     // Page `page` of `category` stands in the slots and every other panel item of every category is parked.
@@ -44,16 +44,17 @@ protected:
     }
 
     void expectArrows(bool down, bool up) {
-        EXPECT_EQ(scene().downArrow->position(), down ? kDownArrowAt : kParked);
-        EXPECT_EQ(scene().upArrow->position(), up ? kUpArrowAt : kParked);
+        EXPECT_EQ(scene().panel().downArrow->position(), down ? kDownArrowAt : kParked);
+        EXPECT_EQ(scene().panel().upArrow->position(), up ? kUpArrowAt : kParked);
     }
 
     [[nodiscard]] std::vector<C> openCategories() {
         DressUpScene& s = scene();
         std::vector<C> open;
-        for (auto [c, flag] :
-             {std::pair{C::Hat, s.hatOpen}, std::pair{C::Sunglass, s.sunglassOpen},
-              std::pair{C::Dress, s.dressOpen}, std::pair{C::Background, s.backgroundOpen}}) {
+        for (auto [c, flag] : {std::pair{C::Hat, s.category(DressUpCategory::Hat).open},
+                               std::pair{C::Sunglass, s.category(DressUpCategory::Sunglass).open},
+                               std::pair{C::Dress, s.category(DressUpCategory::Dress).open},
+                               std::pair{C::Background, s.category(DressUpCategory::Background).open}}) {
             if (flag == 1) {
                 open.push_back(c);
             } else {
@@ -66,12 +67,13 @@ protected:
 
 TEST_P(ItemPanel, OpensOnTheHatsAtPageOneWithTheHatButtonJumping) {
     EXPECT_EQ(openCategories(), std::vector{C::Hat});
-    EXPECT_EQ(scene().hatPage, 1);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).page, 1);
     expectPanelShows(C::Hat, 1);
     expectArrows(true, false);
-    EXPECT_EQ(scene().hatItem->runningActionCount(), 1u);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).button->runningActionCount(), 1u);
     for (const snug::MenuItemImage* other :
-         {scene().sunglassItem, scene().dressItem, scene().backgroundItem}) {
+         {scene().category(DressUpCategory::Sunglass).button, scene().category(DressUpCategory::Dress).button,
+          scene().category(DressUpCategory::Background).button}) {
         EXPECT_EQ(other->runningActionCount(), 0u);
     }
 }
@@ -83,23 +85,23 @@ TEST_P(ItemPanel, DownArrowPagesToFourThenTheUpArrowBackToOne) {
     };
     for (const Step step : {Step{2, true, true}, Step{3, true, true}, Step{4, false, true}}) {
         play.tap(kDownArrowAt);
-        EXPECT_EQ(scene().hatPage, step.page);
+        EXPECT_EQ(scene().category(DressUpCategory::Hat).page, step.page);
         expectPanelShows(C::Hat, step.page);
         expectArrows(step.down, step.up);
     }
     // The down arrow is parked at page 4: a touch where it stood pages nothing.
     play.tap(kDownArrowAt);
-    EXPECT_EQ(scene().hatPage, 4);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).page, 4);
     expectPanelShows(C::Hat, 4);
 
     for (const Step step : {Step{3, true, true}, Step{2, true, true}, Step{1, true, false}}) {
         play.tap(kUpArrowAt);
-        EXPECT_EQ(scene().hatPage, step.page);
+        EXPECT_EQ(scene().category(DressUpCategory::Hat).page, step.page);
         expectPanelShows(C::Hat, step.page);
         expectArrows(step.down, step.up);
     }
     play.tap(kUpArrowAt);
-    EXPECT_EQ(scene().hatPage, 1);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).page, 1);
     expectPanelShows(C::Hat, 1);
 }
 
@@ -124,18 +126,18 @@ TEST_P(ItemPanel, EveryCategoryOpensAtPageOneWhateverPageWasShown) {
         expectPanelShows(category, 1);
         expectArrows(true, false);
     }
-    EXPECT_EQ(scene().hatPage, 1);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).page, 1);
 }
 
 TEST_P(ItemPanel, OtherCategoriesKeepTheirPageWhileClosed) {
     openCategory(C::Dress);
     pageDown(3);
     openCategory(C::Sunglass);
-    EXPECT_EQ(scene().dressPage, 4) << "closing a category leaves its page";
-    EXPECT_EQ(scene().sunglassPage, 1);
+    EXPECT_EQ(scene().category(DressUpCategory::Dress).page, 4) << "closing a category leaves its page";
+    EXPECT_EQ(scene().category(DressUpCategory::Sunglass).page, 1);
     pageDown(1);
-    EXPECT_EQ(scene().dressPage, 4) << "the arrows page only the open category";
-    EXPECT_EQ(scene().sunglassPage, 2);
+    EXPECT_EQ(scene().category(DressUpCategory::Dress).page, 4) << "the arrows page only the open category";
+    EXPECT_EQ(scene().category(DressUpCategory::Sunglass).page, 2);
 }
 
 TEST_P(ItemPanel, PressingTheOpenCategoryAgainAddsASecondJumpAndShowsPageOne) {
@@ -149,16 +151,16 @@ TEST_P(ItemPanel, PressingTheOpenCategoryAgainAddsASecondJumpAndShowsPageOne) {
     EXPECT_EQ(calls[1].name, "DressUpBtn.mp3");
     EXPECT_FALSE(calls[1].loop);
     expectPanelShows(C::Hat, 1);
-    EXPECT_EQ(scene().hatItem->runningActionCount(), 2u);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).button->runningActionCount(), 2u);
 }
 
 TEST_P(ItemPanel, ASecondJumpStartedMidAirStillLandsInTheColumn) {
     play.wait(0.5);
     openCategory(C::Hat);
-    float lowest = scene().hatItem->position().y;
+    float lowest = scene().category(DressUpCategory::Hat).button->position().y;
     for (int frame = 0; frame < 130; ++frame) {
         play.frames(1);
-        lowest = std::min(lowest, scene().hatItem->position().y);
+        lowest = std::min(lowest, scene().category(DressUpCategory::Hat).button->position().y);
     }
     EXPECT_NEAR(lowest, 210.0f, 0.5f);
 }
@@ -166,28 +168,28 @@ TEST_P(ItemPanel, ASecondJumpStartedMidAirStillLandsInTheColumn) {
 TEST_P(ItemPanel, AnotherCategoryStopsTheJumpAndPutsTheButtonBackInTheColumn) {
     // Mid-air: half a second into the two-second hop.
     play.wait(0.5);
-    ASSERT_NE(scene().hatItem->position(), snug::Vec2(-430, 210));
+    ASSERT_NE(scene().category(DressUpCategory::Hat).button->position(), snug::Vec2(-430, 210));
     openCategory(C::Background);
-    EXPECT_EQ(scene().hatItem->runningActionCount(), 0u);
-    EXPECT_EQ(scene().hatItem->position(), snug::Vec2(-430, 210));
-    EXPECT_EQ(scene().backgroundItem->runningActionCount(), 1u);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).button->runningActionCount(), 0u);
+    EXPECT_EQ(scene().category(DressUpCategory::Hat).button->position(), snug::Vec2(-430, 210));
+    EXPECT_EQ(scene().category(DressUpCategory::Background).button->runningActionCount(), 1u);
 
     play.wait(0.5);
     openCategory(C::Hat);
-    EXPECT_EQ(scene().backgroundItem->position(), snug::Vec2(-430, -100));
+    EXPECT_EQ(scene().category(DressUpCategory::Background).button->position(), snug::Vec2(-430, -100));
     // Over a whole hop the hat button lands on its own place, not where an old jump left it.
-    float lowest = scene().hatItem->position().y;
+    float lowest = scene().category(DressUpCategory::Hat).button->position().y;
     for (int frame = 0; frame < 130; ++frame) {
         play.frames(1);
-        lowest = std::min(lowest, scene().hatItem->position().y);
+        lowest = std::min(lowest, scene().category(DressUpCategory::Hat).button->position().y);
     }
     EXPECT_NEAR(lowest, 210.0f, 0.5f);
 }
 
 TEST_P(ItemPanel, ADisplayOperationOutsidePagesOneToFourLeavesThePanel) {
     for (const int page : {0, 5, -1}) {
-        scene().hatPanel_Display(page);
-        scene().backgroundPanel_Display(page);
+        scene().panel().hatPanel_Display(page);
+        scene().panel().backgroundPanel_Display(page);
         expectPanelShows(C::Hat, 1);
     }
 }

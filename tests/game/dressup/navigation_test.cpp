@@ -48,25 +48,25 @@ TEST_P(Navigation, SendsItsScreenHitOnce) {
 TEST_P(Navigation, PlaysItsMusicAndPreloadsTheButtonSound) {
     EXPECT_EQ(play.audio().music(), "DressupBgSound.mp3");
     EXPECT_EQ(play.audio().preloaded(), std::vector<std::string>{"DressUpBtn.mp3"});
-    tapButton(scene().soundItem);
+    tapButton(scene().buttons().soundItem);
     EXPECT_EQ(sound_On_Off, 0);
-    EXPECT_EQ(scene().soundItem->normalImage()->textureName(), "dressup_soundoff_ipad.png");
+    EXPECT_EQ(scene().buttons().soundItem->normalImage()->textureName(), "dressup_soundoff_ipad.png");
 }
 
 TEST_P(Navigation, SalonButtonKeepsTheHairFlag) {
-    tapButton(scene().salonItem);
+    tapButton(scene().buttons().salonItem);
     EXPECT_TRUE(GetParam().inSalon(play));
     EXPECT_EQ(*GetParam().keptHairFlag, 1);
 }
 
 TEST_P(Navigation, BathButtonClearsTheHairFlag) {
-    tapButton(scene().bathItem);
+    tapButton(scene().buttons().bathItem);
     EXPECT_TRUE(GetParam().inBath(play));
     EXPECT_EQ(*GetParam().keptHairFlag, 0);
 }
 
 TEST_P(Navigation, HomeButtonLeadsToThePetChoice) {
-    tapButton(scene().homeItem);
+    tapButton(scene().buttons().homeItem);
     EXPECT_TRUE(running<LevelScreen>(play));
 }
 
@@ -80,9 +80,9 @@ TEST_P(Navigation, BackKeyStopsTheEffectsAndLeadsToThePetChoice) {
 }
 
 TEST_P(Navigation, NoWayOutRingsTheButtonSound) {
-    for (auto leave : {+[](DressUpPlay& t) { t.tapButton(t.scene().homeItem); },
-                       +[](DressUpPlay& t) { t.tapButton(t.scene().salonItem); },
-                       +[](DressUpPlay& t) { t.tapButton(t.scene().bathItem); },
+    for (auto leave : {+[](DressUpPlay& t) { t.tapButton(t.scene().buttons().homeItem); },
+                       +[](DressUpPlay& t) { t.tapButton(t.scene().buttons().salonItem); },
+                       +[](DressUpPlay& t) { t.tapButton(t.scene().buttons().bathItem); },
                        +[](DressUpPlay& t) {
                            t.play.back();
                            t.play.frames(1);

@@ -56,7 +56,8 @@ protected:
     [[nodiscard]] std::vector<std::uint8_t> frame() {
         play->director().drawScene();
         const int w = 1024, h = 768;
-        const std::vector<std::uint8_t> bottomFirst = m_gl->renderer().readPixels(snug::kWindowTarget, 0, 0, w, h);
+        const std::vector<std::uint8_t> bottomFirst =
+            m_gl->renderer().readPixels(snug::kWindowTarget, 0, 0, w, h);
         std::vector<std::uint8_t> out(bottomFirst.size());
         const std::size_t stride = static_cast<std::size_t>(w) * 4;
         for (std::size_t row = 0; row < static_cast<std::size_t>(h); ++row) {
@@ -81,16 +82,24 @@ protected:
 
     // Everything of the corner that is not the look, and the photo shown back.
     [[nodiscard]] std::vector<snug::Node*> furniture() const {
-        std::vector<snug::Node*> out = {scene->topMenu,           scene->categoryMenu,
-                                        scene->cameraMenu,        scene->panel,
-                                        scene->downArrow,         scene->upArrow,
-                                        scene->clipArtPanel,      scene->clipArtDelete,
-                                        scene->clipArtRotateLeft, scene->clipArtRotateRight,
+        ItemPanel& panel = scene->panel();
+        ClipArtHats& clipArts = scene->clipArts();
+        std::vector<snug::Node*> out = {scene->buttons().topMenu,
+                                        panel.categoryMenu,
+                                        scene->cameraMenu,
+                                        panel.panel,
+                                        panel.downArrow,
+                                        panel.upArrow,
+                                        clipArts.clipArtPanel,
+                                        clipArts.clipArtDelete,
+                                        clipArts.clipArtRotateLeft,
+                                        clipArts.clipArtRotateRight,
                                         scene->cameraFlash};
-        out.insert(out.end(), scene->categoryFrames.begin(), scene->categoryFrames.end());
-        for (const auto* items : {&scene->hatPanelItems, &scene->sunglassPanelItems, &scene->dressPanelItems,
-                                  &scene->backgroundPanelItems}) {
-            out.insert(out.end(), items->begin(), items->end());
+        out.insert(out.end(), panel.categoryFrames.begin(), panel.categoryFrames.end());
+        for (DressUpCategory which : {DressUpCategory::Hat, DressUpCategory::Sunglass, DressUpCategory::Dress,
+                                      DressUpCategory::Background}) {
+            const PanelItems& items = scene->category(which).items;
+            out.insert(out.end(), items.begin(), items.end());
         }
         if (snug::Node* shown = scene->getChildByTag(kPhotoThumbnailTag)) {
             out.push_back(shown);
@@ -160,12 +169,12 @@ TEST_P(PhotoPixels, IsTheLookWithoutAnyPanelOrButtonInsideAFrame) {
     for (snug::Node* node : hidden) {
         node->setVisible(false);
     }
-    scene->lastClipArt->setVisible(false);
+    scene->clipArts().lastClipArt->setVisible(false);
     EXPECT_GT(differing(photo.rgba, frame()), 5000) << "the hat";
-    scene->lastClipArt->setVisible(true);
-    scene->faceSprite->setVisible(false);
+    scene->clipArts().lastClipArt->setVisible(true);
+    scene->faceSprite()->setVisible(false);
     EXPECT_GT(differing(photo.rgba, frame()), 20000) << "the face";
-    scene->faceSprite->setVisible(true);
+    scene->faceSprite()->setVisible(true);
 
     // Framed in a white mat, opaque all over.
     for (std::size_t i = 0; i < photo.rgba.size(); i += 4) {

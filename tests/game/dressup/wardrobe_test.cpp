@@ -87,12 +87,12 @@ protected:
     }
     void expectBuildPictures(const char* background) {
         DressUpScene& s = scene();
-        EXPECT_EQ(s.background->textureName(), background);
-        EXPECT_EQ(s.dressSprite->textureName(), looks().dress1);
-        EXPECT_EQ(s.sunglassSprite->textureName(), looks().sunglass0);
-        EXPECT_EQ(s.toySprite->textureName(), looks().toy0);
-        EXPECT_EQ(s.scarfSprite->textureName(), looks().scarf0);
-        EXPECT_EQ(s.shoesSprite->textureName(), looks().shoes0);
+        EXPECT_EQ(s.wardrobe().background->textureName(), background);
+        EXPECT_EQ(s.wardrobe().dressSprite->textureName(), looks().dress1);
+        EXPECT_EQ(s.wardrobe().sunglassSprite->textureName(), looks().sunglass0);
+        EXPECT_EQ(s.wardrobe().toySprite->textureName(), looks().toy0);
+        EXPECT_EQ(s.wardrobe().scarfSprite->textureName(), looks().scarf0);
+        EXPECT_EQ(s.wardrobe().shoesSprite->textureName(), looks().shoes0);
     }
     // Background 7, sunglasses 3, dress 12, and a hat on top.
     void dressThePet() {
@@ -104,7 +104,7 @@ protected:
         tapItem(11);
         openCategory(C::Hat);
         tapItem(2);
-        ASSERT_EQ(scene().clipArtCount, 1);
+        ASSERT_EQ(scene().clipArts().clipArtCount, 1);
     }
 };
 
@@ -119,15 +119,14 @@ TEST_P(Wardrobe, TheEndsOfEachCategoryGiveTheirValues) {
         int* value;
         int lastValue, firstValue;
         std::string lastPicture, firstPicture;
-        snug::Sprite* DressUpScene::*sprite;
+        snug::Sprite* ::Wardrobe::*sprite;
     };
     const WardrobeSlots& w = looks().wardrobe;
     const Ends table[] = {
-        {C::Dress, w.dress, 20, 1, looks().dress20, looks().dress1, &DressUpScene::dressSprite},
-        {C::Sunglass, w.sunglass, 19, 0, looks().sunglass19, looks().sunglass0,
-         &DressUpScene::sunglassSprite},
+        {C::Dress, w.dress, 20, 1, looks().dress20, looks().dress1, &::Wardrobe::dressSprite},
+        {C::Sunglass, w.sunglass, 19, 0, looks().sunglass19, looks().sunglass0, &::Wardrobe::sunglassSprite},
         {C::Background, w.background, 20, 1, "Background20_character_ipad.jpg",
-         "Background1_character_ipad.jpg", &DressUpScene::background},
+         "Background1_character_ipad.jpg", &::Wardrobe::background},
     };
     startPet();
     for (const Ends& ends : table) {
@@ -135,12 +134,12 @@ TEST_P(Wardrobe, TheEndsOfEachCategoryGiveTheirValues) {
         openCategory(ends.category);
         tapItem(19); // the last item of page 4
         EXPECT_EQ(*ends.value, ends.lastValue);
-        EXPECT_EQ((scene().*ends.sprite)->textureName(), ends.lastPicture);
+        EXPECT_EQ((scene().wardrobe().*ends.sprite)->textureName(), ends.lastPicture);
         openCategory(ends.category);
         play.audio().clearCalls();
         tapItem(0); // the first item of page 1
         EXPECT_EQ(*ends.value, ends.firstValue);
-        EXPECT_EQ((scene().*ends.sprite)->textureName(), ends.firstPicture);
+        EXPECT_EQ((scene().wardrobe().*ends.sprite)->textureName(), ends.firstPicture);
         EXPECT_EQ(buttonSounds(), 1u);
     }
 }
@@ -148,12 +147,12 @@ TEST_P(Wardrobe, TheEndsOfEachCategoryGiveTheirValues) {
 TEST_P(Wardrobe, APictureChangeKeepsTheSpriteWhereItWas) {
     startPet();
     DressUpScene& s = scene();
-    const snug::Vec2 at = s.dressSprite->position();
-    const snug::Size size = s.dressSprite->contentSize();
+    const snug::Vec2 at = s.wardrobe().dressSprite->position();
+    const snug::Size size = s.wardrobe().dressSprite->contentSize();
     openCategory(C::Dress);
     tapItem(13);
-    EXPECT_EQ(s.dressSprite->position(), at);
-    EXPECT_EQ(s.dressSprite->contentSize(), size);
+    EXPECT_EQ(s.wardrobe().dressSprite->position(), at);
+    EXPECT_EQ(s.wardrobe().dressSprite->contentSize(), size);
 }
 
 TEST_P(Wardrobe, ATouchBesideTheItemsPlaysNothingAndChangesNothing) {
@@ -173,7 +172,7 @@ TEST_P(Wardrobe, ATouchBesideTheItemsPlaysNothingAndChangesNothing) {
 TEST_P(Wardrobe, TheOutfitAndTheHairSurviveATripThroughTheSalon) {
     startPet();
     dressThePet();
-    tapButton(scene().salonItem);
+    tapButton(scene().buttons().salonItem);
     ASSERT_EQ(play.layer<DressUpScene>(), nullptr) << "the salon button left the dress-up corner";
 
     // What the salon's dress-up button leaves behind: the kept hair and its flag.
@@ -190,13 +189,13 @@ TEST_P(Wardrobe, TheOutfitAndTheHairSurviveATripThroughTheSalon) {
     enterAgain();
 
     DressUpScene& s = scene();
-    EXPECT_EQ(s.background->textureName(), "Background7_character_ipad.jpg");
-    EXPECT_EQ(s.sunglassSprite->textureName(), looks().sunglass3);
-    EXPECT_EQ(s.dressSprite->textureName(), looks().dress12);
-    EXPECT_EQ(s.toySprite->textureName(), looks().toy0);
-    EXPECT_EQ(s.scarfSprite->textureName(), looks().scarf0);
-    EXPECT_EQ(s.shoesSprite->textureName(), looks().shoes0);
-    EXPECT_EQ(s.clipArtCount, 0);
+    EXPECT_EQ(s.wardrobe().background->textureName(), "Background7_character_ipad.jpg");
+    EXPECT_EQ(s.wardrobe().sunglassSprite->textureName(), looks().sunglass3);
+    EXPECT_EQ(s.wardrobe().dressSprite->textureName(), looks().dress12);
+    EXPECT_EQ(s.wardrobe().toySprite->textureName(), looks().toy0);
+    EXPECT_EQ(s.wardrobe().scarfSprite->textureName(), looks().scarf0);
+    EXPECT_EQ(s.wardrobe().shoesSprite->textureName(), looks().shoes0);
+    EXPECT_EQ(s.clipArts().clipArtCount, 0);
     EXPECT_EQ(s.getChildByTag(kFirstClipArtTag), nullptr);
 
     EXPECT_EQ(s.hair().longStrand(5)->textureName(), "Character_CurlyHair7_ipad.png");
@@ -235,29 +234,30 @@ TEST_P(Wardrobe, AValueWithoutAPictureKeepsTheBuildPicture) {
     struct Stored {
         int* slot;
         int value;
-        snug::Sprite* DressUpScene::*sprite;
+        snug::Sprite* ::Wardrobe::*sprite;
         const char* picture;
     };
     const WardrobeSlots& w = looks().wardrobe;
     // Values from other categories (a dress 20 as sunglasses, a sunglasses 0 as background), past the
     // last item, negative, and toys, scarves and shoes that come only as "none".
     const Stored table[] = {
-        {w.background, 0, &DressUpScene::background, looks().backgroundAtBuild},
-        {w.background, 21, &DressUpScene::background, looks().backgroundAtBuild},
-        {w.sunglass, 20, &DressUpScene::sunglassSprite, looks().sunglass0},
-        {w.sunglass, -1, &DressUpScene::sunglassSprite, looks().sunglass0},
-        {w.dress, 0, &DressUpScene::dressSprite, looks().dress1},
-        {w.dress, 21, &DressUpScene::dressSprite, looks().dress1},
-        {w.toy, 1, &DressUpScene::toySprite, looks().toy0},
-        {w.scaf, 5, &DressUpScene::scarfSprite, looks().scarf0},
-        {w.shoes, -3, &DressUpScene::shoesSprite, looks().shoes0},
+        {w.background, 0, &::Wardrobe::background, looks().backgroundAtBuild},
+        {w.background, 21, &::Wardrobe::background, looks().backgroundAtBuild},
+        {w.sunglass, 20, &::Wardrobe::sunglassSprite, looks().sunglass0},
+        {w.sunglass, -1, &::Wardrobe::sunglassSprite, looks().sunglass0},
+        {w.dress, 0, &::Wardrobe::dressSprite, looks().dress1},
+        {w.dress, 21, &::Wardrobe::dressSprite, looks().dress1},
+        {w.toy, 1, &::Wardrobe::toySprite, looks().toy0},
+        {w.scaf, 5, &::Wardrobe::scarfSprite, looks().scarf0},
+        {w.shoes, -3, &::Wardrobe::shoesSprite, looks().shoes0},
     };
     for (const Stored& stored : table) {
         resetGameState();
         *stored.slot = stored.value;
         *looks().keptHairFlag = 1;
         enterAgain();
-        EXPECT_EQ((scene().*stored.sprite)->textureName(), stored.picture) << "value " << stored.value;
+        EXPECT_EQ((scene().wardrobe().*stored.sprite)->textureName(), stored.picture)
+            << "value " << stored.value;
     }
 }
 

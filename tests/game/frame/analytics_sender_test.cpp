@@ -70,14 +70,10 @@ TEST_F(AnalyticsSender, AnEndpointWithATrailingSlashGivesTheSameUrl) {
     EXPECT_EQ(plain.rfind("http://127.0.0.1:9/collect?v=1&", 0), 0u);
 }
 
-TEST_F(AnalyticsSender, DefaultsAreTheGamesOwnAndSendNothingOffAndroid) {
+TEST_F(AnalyticsSender, DefaultsAreTheGamesOwnAndSendNothing) {
     const AnalyticsSettings defaults;
     EXPECT_EQ(defaults.appVersion, "30.4");
-#if defined(__ANDROID__)
-    EXPECT_EQ(defaults.endpoint, kMeasurementProtocolEndpoint);
-#else
     EXPECT_TRUE(defaults.endpoint.empty());
-#endif
 }
 
 TEST_F(AnalyticsSender, WithNoEndpointTheSceneStillBuildsAndNothingIsSent) {

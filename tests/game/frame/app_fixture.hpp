@@ -2,35 +2,31 @@
 
 #include "engine/director.hpp"
 #include "engine/services/message_box.hpp"
-#include "game/app/app_delegate.hpp"
-#include "game/common/game_state.hpp"
+#include "runtime/runtime.hpp"
 #include "tests/support/fake_services.hpp"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace snug::testing {
 
-// A process as a host starts it: services and a director without a view, before the first surface
-// creation. The test calls onSurfaceCreated itself; the application object goes with the fixture.
+// A process as a host starts it: the recording services and a runtime on the test's pictures, before
+// the first surface creation. The test calls runtime->surfaceCreated itself; everything the game keeps
+// goes with the fixture.
 class LaunchFixture {
 public:
     // `renderer` and `messageBox` replace the fakes' own when given; the test keeps them alive.
     explicit LaunchFixture(Renderer* renderer = nullptr, MessageBox* messageBox = nullptr) {
-        resetGameState();
         if (renderer) {
             fakes.renderer = renderer;
         }
-        Services services = fakes.services();
+        RuntimeConfig config;
+        config.services = fakes.services();
         if (messageBox) {
-            services.messageBox = messageBox;
+            config.services.messageBox = messageBox;
         }
-        director = std::make_unique<Director>(services);
-    }
-    ~LaunchFixture() {
-        resetApplication();
-        director.reset();
+        config.assetFolder = SNUG_TEST_ASSET_DIR;
+        runtime = std::make_unique<Runtime>(std::move(config));
+        director = &runtime->director();
     }
     LaunchFixture(const LaunchFixture&) = delete;
     LaunchFixture& operator=(const LaunchFixture&) = delete;
@@ -39,7 +35,8 @@ public:
     template <class T> [[nodiscard]] T* layer() const { return runningLayer<T>(*director); }
 
     FakeServices fakes;
-    std::unique_ptr<Director> director;
+    std::unique_ptr<Runtime> runtime;
+    Director* director = nullptr;
 };
 
 } // namespace snug::testing

@@ -1,10 +1,8 @@
 // Start-up through the one path every host takes, surface re-creation, background and foreground.
 
-#include "engine/asset_path.hpp"
 #include "engine/backends/fake/recording_renderer.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/sprite.hpp"
-#include "game/app/app_delegate.hpp"
 #include "game/app/host_entry.hpp"
 #include "game/common/demo_class.hpp"
 #include "game/common/game_state.hpp"
@@ -20,10 +18,7 @@ namespace {
 
 using snug::testing::LaunchFixture;
 
-class AppLifecycle : public ::testing::Test {
-protected:
-    void SetUp() override { snug::setAssetRoot(SNUG_TEST_ASSET_DIR); }
-};
+class AppLifecycle : public ::testing::Test {};
 
 TEST_F(AppLifecycle, AFreshProcessStartsAtTheSplashWithTheInitialState) {
     LaunchFixture app;
@@ -32,11 +27,11 @@ TEST_F(AppLifecycle, AFreshProcessStartsAtTheSplashWithTheInitialState) {
     director.setDisplayStats(true);
     director.setAnimationInterval(0.5);
     ASSERT_FALSE(director.hasView());
-    ASSERT_EQ(AppDelegate::sharedApplication(), nullptr);
+    ASSERT_FALSE(app.runtime->launched());
 
-    onSurfaceCreated(1920, 1080);
+    app.runtime->surfaceCreated(1920, 1080);
 
-    EXPECT_NE(AppDelegate::sharedApplication(), nullptr);
+    EXPECT_TRUE(app.runtime->launched());
     EXPECT_TRUE(director.hasView());
     EXPECT_EQ(director.frameSize(), (snug::Size{1920, 1080}));
     EXPECT_EQ(director.winSize(), (snug::Size{1024, 768}));
@@ -81,7 +76,7 @@ TEST_F(AppLifecycle, EveryScreenShowsTheWholeDesignSpaceStretched) {
     for (const snug::Size screen : screens) {
         SCOPED_TRACE(std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height)));
         LaunchFixture app;
-        onSurfaceCreated(static_cast<int>(screen.width), static_cast<int>(screen.height));
+        app.runtime->surfaceCreated(static_cast<int>(screen.width), static_cast<int>(screen.height));
         auto& director = *app.director;
         const snug::Vec2 topLeft = director.convertToGL({0, 0});
         const snug::Vec2 bottomRight = director.convertToGL({screen.width, screen.height});
@@ -96,7 +91,7 @@ TEST_F(AppLifecycle, EveryScreenShowsTheWholeDesignSpaceStretched) {
         const snug::TouchPoint finger{0, director.convertToView({button.midX(), button.midY()})};
         director.touchesBegan({&finger, 1});
         director.touchesEnded({&finger, 1});
-        onDrawFrame();
+        app.runtime->step();
         EXPECT_NE(app.layer<HelloWorld>(), nullptr);
     }
 }
@@ -105,11 +100,11 @@ TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnc
     snug::NullRenderer null;
     snug::RecordingRenderer renderer(null);
     LaunchFixture app(&renderer);
-    onSurfaceCreated(1280, 800);
-    AppDelegate* application = AppDelegate::sharedApplication();
+    app.runtime->surfaceCreated(1280, 800);
+    AppDelegate* application = &app.runtime->application();
     auto& director = *app.director;
     director.audio().playBackgroundMusic("LevelBgSound.mp3", true);
-    onDrawFrame();
+    app.runtime->step();
     snug::Scene* scene = director.runningScene();
     auto* splash = app.layer<SplashActivity>();
     int posted = 0;
@@ -121,8 +116,8 @@ TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnc
     app.fakes.audio.clearCalls();
     renderer.clearCalls();
 
-    onSurfaceCreated(1280, 800);
-    onSurfaceCreated(1280, 800);
+    app.runtime->surfaceCreated(1280, 800);
+    app.runtime->surfaceCreated(1280, 800);
 
     EXPECT_EQ(posted, 2);
     const std::vector<std::string> once = {"context lost", "context restored", "notification", "bind window"};
@@ -130,8 +125,8 @@ TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnc
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(renderer.calls(), twice);
 
-    onDrawFrame();
-    EXPECT_EQ(AppDelegate::sharedApplication(), application) << "one application object per process";
+    app.runtime->step();
+    EXPECT_EQ(&app.runtime->application(), application) << "one application object per launch";
     EXPECT_EQ(director.runningScene(), scene);
     EXPECT_EQ(app.layer<SplashActivity>(), splash);
     EXPECT_EQ(director.frameSize(), (snug::Size{1280, 800}));
@@ -143,7 +138,7 @@ TEST_F(AppLifecycle, SurfaceRecreationRebuildsGraphicsAndPostsTheNotificationOnc
 
 TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnly) {
     LaunchFixture app;
-    onSurfaceCreated(1024, 768);
+    app.runtime->surfaceCreated(1024, 768);
     auto& director = *app.director;
     auto& audio = app.fakes.audio;
     // A scene with its music silenced by the sound switch and a looping effect.
@@ -152,9 +147,9 @@ TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnl
     const unsigned effect = audio.playEffect("Shower.mp3", true);
     // A squeeze animation under way: it must stand still in the background and go on afterwards.
     AndroidJNI::ScaleMyView("50");
-    onDrawFrame();
+    app.runtime->step();
     for (int i = 0; i < 12; ++i) {
-        onDrawFrame();
+        app.runtime->step();
     }
     auto* splash = app.layer<SplashActivity>();
     ASSERT_NE(splash, nullptr);
@@ -163,14 +158,14 @@ TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnl
     ASSERT_LT(midway, 1.0f);
     audio.clearCalls();
 
-    onHostPause();
+    app.runtime->pause();
     EXPECT_TRUE(director.isPaused());
     EXPECT_FALSE(director.isAnimating());
     ASSERT_EQ(audio.calls().size(), 1u);
     EXPECT_EQ(audio.calls()[0].op, "pauseMusic");
     const std::uint64_t framesBefore = director.frameCount();
     for (int i = 0; i < 60; ++i) {
-        onDrawFrame();
+        app.runtime->step();
     }
     EXPECT_EQ(director.frameCount(), framesBefore) << "the host draws no frames in the background";
     for (int i = 0; i < 60; ++i) {
@@ -178,7 +173,7 @@ TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnl
     }
     EXPECT_FLOAT_EQ(splash->scaleY(), midway) << "the scene stands still while paused";
 
-    onHostResume();
+    app.runtime->resume();
     EXPECT_FALSE(director.isPaused());
     EXPECT_TRUE(director.isAnimating());
     ASSERT_EQ(audio.calls().size(), 2u);
@@ -187,7 +182,7 @@ TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnl
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.0f) << "the switched-off music resumes silently";
 
     for (int i = 0; i < 40; ++i) {
-        onDrawFrame();
+        app.runtime->step();
     }
     EXPECT_FLOAT_EQ(splash->scaleY(), 0.5f) << "the scene goes on where it paused";
     EXPECT_EQ(app.layer<SplashActivity>(), splash);
@@ -195,14 +190,14 @@ TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnl
 
 TEST_F(AppLifecycle, HostCallsBeforeTheFirstSurfaceDoNothing) {
     LaunchFixture app;
-    onHostPause();
-    onHostResume();
-    onDrawFrame();
+    app.runtime->pause();
+    app.runtime->resume();
+    app.runtime->step();
     EXPECT_FALSE(app.director->isPaused());
     EXPECT_EQ(app.director->frameCount(), 0u);
     EXPECT_EQ(app.director->runningScene(), nullptr);
     EXPECT_TRUE(app.fakes.audio.calls().empty());
-    EXPECT_EQ(AppDelegate::sharedApplication(), nullptr);
+    EXPECT_FALSE(app.runtime->launched());
 }
 
 } // namespace

@@ -84,13 +84,12 @@ const AdEntryCase kAdEntries[] = {
 };
 
 TEST(HostThreads, AdEntriesStoreAtOnceAndShowTheirBoxOnTheGameThread) {
-    snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
     for (const AdEntryCase& c : kAdEntries) {
         SCOPED_TRACE(c.name);
         ThreadRecordingMessageBox box;
         snug::testing::LaunchFixture app(nullptr, &box);
-        onSurfaceCreated(1024, 768);
-        onDrawFrame();
+        app.runtime->surfaceCreated(1024, 768);
+        app.runtime->step();
 
         std::thread host(c.entry);
         host.join();
@@ -103,13 +102,13 @@ TEST(HostThreads, AdEntriesStoreAtOnceAndShowTheirBoxOnTheGameThread) {
         EXPECT_TRUE(events[1].isFlush());
         EXPECT_EQ(app.fakes.store.flushedValue(kAdAvailableKey), c.stored);
 
-        onDrawFrame();
+        app.runtime->step();
         const auto shown = box.shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].title, c.message);
         EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].thread, std::this_thread::get_id());
-        onDrawFrame();
+        app.runtime->step();
         EXPECT_EQ(box.shown().size(), 1u) << "shown once";
     }
 }
@@ -117,7 +116,8 @@ TEST(HostThreads, AdEntriesStoreAtOnceAndShowTheirBoxOnTheGameThread) {
 // Several host threads post while the game thread drains: every task runs once, on the game thread,
 // in the order its thread posted it.
 TEST(HostThreads, GameThreadQueueRunsEveryTaskOnceInPostingOrder) {
-    discardGameThreadQueue();
+    GameThreadQueue queue;
+    installGameThreadQueue(&queue);
     constexpr int kThreads = 4;
     constexpr int kTasks = 500;
     const std::thread::id gameThread = std::this_thread::get_id();
@@ -155,20 +155,37 @@ TEST(HostThreads, GameThreadQueueRunsEveryTaskOnceInPostingOrder) {
         EXPECT_EQ(seen[t], expected) << "thread " << t;
     }
     EXPECT_EQ(pendingGameThreadTasks(), 0u);
+    installGameThreadQueue(nullptr);
 }
 
 // A task that posts again is run on the next drain, not inside the one that ran it.
 TEST(HostThreads, ATaskPostedByATaskWaitsForTheNextDrain) {
-    discardGameThreadQueue();
+    GameThreadQueue queue;
     std::vector<std::string> order;
-    runOnGameThread([&] {
+    queue.post([&] {
         order.push_back("first");
-        runOnGameThread([&] { order.push_back("posted by first"); });
+        queue.post([&] { order.push_back("posted by first"); });
     });
-    EXPECT_EQ(drainGameThreadQueue(), 1u);
+    EXPECT_EQ(queue.drain(), 1u);
     EXPECT_EQ(order, std::vector<std::string>{"first"});
-    EXPECT_EQ(drainGameThreadQueue(), 1u);
+    EXPECT_EQ(queue.drain(), 1u);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "posted by first"}));
+}
+
+// With no game running, a host call's task is dropped (with a log line), not kept for a later game;
+// once a runtime's queue is gone, nothing posts into it.
+TEST(HostThreads, WithNoQueueInstalledATaskIsDroppedAndNoneLeaksIntoTheNextQueue) {
+    snug::testing::FakeServices fakes; // its log records the line
+    bool ran = false;
+    runOnGameThread([&] { ran = true; });
+    EXPECT_TRUE(fakes.log.contains("game thread: no game is running, a host call's task is dropped"));
+    GameThreadQueue queue;
+    installGameThreadQueue(&queue);
+    EXPECT_EQ(drainGameThreadQueue(), 0u);
+    EXPECT_FALSE(ran);
+    installGameThreadQueue(nullptr);
+    runOnGameThread([&] { ran = true; });
+    EXPECT_EQ(queue.pending(), 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/log.hpp"
 
 #include <SDL.h>
+#include <cstdlib>
 
 namespace snug {
 namespace {
@@ -31,9 +32,31 @@ void requestContext(bool es) {
     }
 }
 
+void setIcon(SDL_Window* window, const SdlGlWindowConfig& config) {
+    const auto side = static_cast<std::size_t>(config.iconSide);
+    if (side == 0 || config.iconRgba.size() != side * side * 4) {
+        return;
+    }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(config.iconRgba.data()), config.iconSide,
+                                           config.iconSide, 32, config.iconSide * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        logWarning("window: no icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon); // SDL copies the pixels
+    SDL_FreeSurface(icon);
+}
+
 } // namespace
 
-SdlGlWindow::SdlGlWindow(const SdlGlWindowConfig& config) : m_wantVsync(config.vsync) {
+SdlGlWindow::SdlGlWindow(const SdlGlWindowConfig& config)
+    : m_wantVsync(config.vsync), m_windowedWidth(config.width), m_windowedHeight(config.height) {
+    if (!config.appId.empty()) {
+        // SDL reads these when it opens a window; a value the user set is kept.
+        setenv("SDL_VIDEO_X11_WMCLASS", config.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = std::string("no video: ") + SDL_GetError();
         return;
@@ -53,17 +76,20 @@ SdlGlWindow::SdlGlWindow(const SdlGlWindowConfig& config) : m_wantVsync(config.v
     if (config.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    if (config.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     std::string failures;
     for (const bool es : {true, false}) {
         if ((es && !config.tryEs) || (!es && !config.tryDesktopGl)) {
             continue;
         }
-        m_es = es;
         requestContext(es);
         m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     config.width, config.height, flags);
         if (m_window && createContext()) {
             m_error.clear();
+            setIcon(m_window, config);
             if (!es && config.tryEs) {
                 logWarning("window: no OpenGL ES 2 context (%s); using desktop OpenGL", failures.c_str());
             }
@@ -130,6 +156,33 @@ void SdlGlWindow::windowSize(int& width, int& height) const {
     if (m_window) {
         SDL_GetWindowSize(m_window, &width, &height);
     }
+}
+
+bool SdlGlWindow::fullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlGlWindow::setFullscreen(bool on) {
+    if (!m_window) {
+        return false;
+    }
+    if (on && !fullscreen()) {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        m_error = std::string("fullscreen: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlGlWindow::windowedSize(int& width, int& height) const {
+    if (m_window && !fullscreen()) {
+        SDL_GetWindowSize(m_window, &width, &height);
+        return;
+    }
+    width = m_windowedWidth;
+    height = m_windowedHeight;
 }
 
 void SdlGlWindow::swap() {

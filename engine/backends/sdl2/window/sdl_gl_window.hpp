@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -16,6 +18,14 @@ struct SdlGlWindowConfig {
     // Which contexts to try, in this order: OpenGL ES 2.0, then desktop GL 2.1 (compatibility).
     bool tryEs = true;
     bool tryDesktopGl = true;
+    // Opens covering the screen (desktop fullscreen: the display keeps its mode).
+    bool fullscreen = false;
+    // The desktop id ("com.plomex.snugtail"): the X11 WM_CLASS and the Wayland app id, which docks
+    // match to the menu entry's StartupWMClass. Empty leaves SDL's choice (the program's name).
+    std::string appId;
+    // The window icon, RGBA rows top down, iconSide x iconSide; empty for none.
+    std::vector<std::uint8_t> iconRgba;
+    int iconSide = 0;
 };
 
 // A window with a current OpenGL ES 2 context, for the GLES2 renderer. It asks for an ES 2.0 profile
@@ -35,8 +45,6 @@ public:
     [[nodiscard]] bool ok() const { return m_context != nullptr; }
     // Why opening failed; empty after a success.
     [[nodiscard]] const std::string& error() const { return m_error; }
-    // True when the context is OpenGL ES; false for the desktop GL fallback.
-    [[nodiscard]] bool isEs() const { return m_es; }
     // True when swaps wait for the display's refresh.
     [[nodiscard]] bool vsync() const { return m_vsync; }
     // The driver's GL_VERSION text, for the start-up log line.
@@ -53,6 +61,14 @@ public:
     // The window's size in screen coordinates, which mouse events use.
     void windowSize(int& width, int& height) const;
 
+    // Between a window and desktop fullscreen (the display keeps its mode). False (see error()) when
+    // SDL refused.
+    bool setFullscreen(bool on);
+    [[nodiscard]] bool fullscreen() const;
+    // The window's size when it is not fullscreen: its size now, or the one it had before it went
+    // fullscreen, which is what a next start should open at.
+    void windowedSize(int& width, int& height) const;
+
     // Shows the back buffer.
     void swap();
     // Deletes the context and makes a new one of the same kind, as a device losing its context would.
@@ -65,8 +81,8 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr; // SDL_GLContext
     bool m_videoStarted = false;
-    bool m_es = true;
     bool m_wantVsync = true;
+    int m_windowedWidth = 0, m_windowedHeight = 0;
     bool m_vsync = false;
     std::string m_glVersion;
     std::string m_videoDriver;

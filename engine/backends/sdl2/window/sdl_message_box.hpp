@@ -14,7 +14,6 @@ public:
     explicit SdlMessageBox(SDL_Window* parent = nullptr) : m_parent(parent) {}
 
     void show(const std::string& text, const std::string& title) override;
-    void setParent(SDL_Window* parent) { m_parent = parent; }
 
 private:
     SDL_Window* m_parent;
