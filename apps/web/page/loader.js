@@ -18,10 +18,22 @@
     bar.setAttribute('aria-valuenow', String(percent));
   }
 
-  function fail(message) {
+  // Every dead end says what happened in a few friendly words, with a big button that starts the
+  // page again; the technical reason goes to the console.
+  var TEXTS = {
+    load: 'The game did not load. Check the connection and try again.',
+    broken: 'Oops, something went wrong. Let\'s try again!',
+    webgl: 'This browser cannot show the game. Try again, or open it in another browser.',
+  };
+  function fail(kind, detail) {
+    if (detail) console.warn('snugtail: ' + detail);
+    window.snugtailFailure = kind;
+    loading.style.display = '';
     loading.classList.add('failed');
-    loading.querySelector('.text').textContent = message;
+    loading.querySelector('.text').textContent = TEXTS[kind] || TEXTS.broken;
   }
+  window.snugtailFail = fail;
+  loading.querySelector('.again').addEventListener('click', function () { location.reload(); });
 
   // With a service worker in charge, every later fetch of this load is cached for the next visit.
   // The first visit waits briefly for the worker to take the page over; without one the page still
@@ -129,18 +141,17 @@
       },
       onAbort: function (what) {
         window.snugtailAborted = String(what);
-        loading.style.display = '';
-        fail('Something went wrong: ' + what);
+        fail('broken', 'the game stopped: ' + what);
       },
     };
     var script = document.createElement('script');
     script.src = 'snugtail.js';
-    script.onerror = function () { fail('The game could not be loaded.'); };
+    script.onerror = function () { fail('load', 'snugtail.js did not load'); };
     document.body.appendChild(script);
   }
 
   progress(0);
   serviceWorker().then(fetchBundle).then(startGame).catch(function (error) {
-    fail('The game could not be loaded: ' + error.message);
+    fail('load', error.message);
   });
 })();
