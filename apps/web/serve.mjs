@@ -21,8 +21,10 @@ const TYPES = {
 };
 
 // Serves `root` on 127.0.0.1:`port`; resolves to {url, port, requests, bytesSent, close()}; each request
-// is kept as {method, url, host, bytes} (the body's bytes as sent).
-export function startServer(root, port = 0) {
+// is kept as {method, url, host, bytes} (the body's bytes as sent). For the tests, `options.dropOnce`
+// ({path: RegExp, afterBytes}) cuts the line once, part way through the first file it matches.
+export function startServer(root, port = 0, options = {}) {
+  let drop = options.dropOnce || null;
   const base = resolve(root);
   const gzipped = new Map(); // path -> {stamp, body}
   const state = { requests: [], bytesSent: 0 };
@@ -70,7 +72,14 @@ export function startServer(root, port = 0) {
     }
     headers['Content-Length'] = String(body.length);
     response.writeHead(200, headers);
-    if (request.method === 'GET') {
+    if (request.method === 'GET' && drop && drop.path.test(path)) {
+      const cut = Math.min(drop.afterBytes, body.length - 1);
+      drop = null;
+      record.dropped = true;
+      response.write(body.subarray(0, cut), () => response.socket.destroy());
+      record.bytes = cut;
+      state.bytesSent += cut;
+    } else if (request.method === 'GET') {
       response.end(body);
       record.bytes = body.length;
       state.bytesSent += body.length;

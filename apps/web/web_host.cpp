@@ -2,6 +2,7 @@
 
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
+#include "engine/backends/web/pending_picture.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "runtime/runtime.hpp"
@@ -92,9 +93,11 @@ bool WebHost::start() {
         return false;
     }
 
-    // PNG only: the page's bundle holds no JPEG (the browser's own decoder is to come).
+    // PNG (the page's bundles hold no JPEG: make_site.py converts them), and the stand-ins of the
+    // pictures still on their way (pending_picture.hpp).
     static const StbPngDecoder png;
-    static const CompositePictureDecoder pictures{&png};
+    static const PendingPictureDecoder pending;
+    static const CompositePictureDecoder pictures{&png, &pending};
     RuntimeConfig config;
     config.services = {m_renderer.get(), &m_audio,      &m_http,   &m_store,
                        &m_host,          &m_messageBox, &m_photos, &pictures};
