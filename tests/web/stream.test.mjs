@@ -6,7 +6,8 @@ import { test } from 'node:test';
 import { openGame, waitFor } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
 import { compareImages } from './lib/png.mjs';
-import { setUp } from './lib/site.mjs';
+import { outputPath, setUp } from './lib/site.mjs';
+import { writeFileSync } from 'node:fs';
 
 // 1.6 MB/s, as a middling home line.
 const LINE = { offline: false, latency: 20, downloadThroughput: 1.6e6, uploadThroughput: 1e6 };
@@ -88,6 +89,7 @@ test('the bath reached before its bundle waits under the sign, then draws whole'
     bath: window.snugtailBundles.bath.state,
     sign: getComputedStyle(document.getElementById('waiting')).display,
   }));
+  writeFileSync(outputPath('stream-waiting.png'), await page.screenshot());
   assert.notEqual(early.bath, 'done', 'the bath bundle was in already: the line is not slow enough');
   assert.equal(early.sign, 'flex', 'no waiting sign over the bath without its pictures');
   await waitFor(page, () => window.snugtailBundles.bath.state === 'done', 60000, 'the bath bundle');

@@ -53,11 +53,16 @@ export function foreignRequests(log, origin) {
   return log.requests.filter((url) => !url.startsWith(origin) && !/^(data|blob):/.test(url));
 }
 
-// Opens the page and waits until the game runs.
-export async function openGame(context, url, { manual = false } = {}) {
+// Opens the page and waits until the game runs and (unless `bundles` is false) every asset bundle is
+// in, so that no scene of a test waits for its pictures.
+export async function openGame(context, url, { manual = false, bundles = true } = {}) {
   const page = await context.newPage();
   await page.goto(manual ? `${url}?frames=manual` : url);
   await waitFor(page, () => window.snugtailReady === true, 60000, 'the game to start');
+  if (bundles) {
+    await waitFor(page, () => Object.values(window.snugtailBundles || {}).every((b) => b.state === 'done'),
+      60000, 'the asset bundles');
+  }
   return page;
 }
 
