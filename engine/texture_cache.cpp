@@ -50,7 +50,8 @@ Texture::Texture(std::weak_ptr<TextureCache*> cache, Renderer& renderer, Texture
       m_region(0, 0, static_cast<float>(info.width), static_cast<float>(info.height)) {}
 
 Texture::Texture(std::shared_ptr<Texture> page, Rect region, std::string name)
-    : m_renderer(page->m_renderer), m_info{{}, static_cast<int>(region.size.width),
+    : m_renderer(page->m_renderer), m_info{{},
+                                           static_cast<int>(region.size.width),
                                            static_cast<int>(region.size.height)},
       m_name(std::move(name)), m_page(std::move(page)), m_region(region) {}
 
@@ -265,7 +266,8 @@ void TextureCache::uploadOnePrepared() {
 
 void TextureCache::ready(TextureHandle handle) {
     const auto it = m_loaded.find(handle);
-    if (it != m_loaded.end() && (it->second.stage == Stage::AwaitsFrame || it->second.stage == Stage::Decoding)) {
+    if (it != m_loaded.end() &&
+        (it->second.stage == Stage::AwaitsFrame || it->second.stage == Stage::Decoding)) {
         finish(handle, it->second);
     }
 }
@@ -278,7 +280,8 @@ void TextureCache::finish(TextureHandle handle, Picture& picture) {
     }
     DecodeResult result = m_decoder.take(std::exchange(picture.ticket, 0));
     picture.stage = Stage::Uploaded;
-    if (result.image && result.image->width == picture.size.width && result.image->height == picture.size.height) {
+    if (result.image && result.image->width == picture.size.width &&
+        result.image->height == picture.size.height) {
         if (!m_renderer.updateTexture(handle, *result.image)) {
             logWarning("texture: the renderer refused \"%s\"", picture.name.c_str());
         }
@@ -286,12 +289,14 @@ void TextureCache::finish(TextureHandle handle, Picture& picture) {
     }
     // The handle must stay drawable: an invisible picture of the promised size stands in.
     if (result.overBudget) {
-        logWarning("texture: \"%s\" (%d x %d) asks more decoding work than a picture may; it stays transparent",
-                   picture.name.c_str(), picture.size.width, picture.size.height);
+        logWarning(
+            "texture: \"%s\" (%d x %d) asks more decoding work than a picture may; it stays transparent",
+            picture.name.c_str(), picture.size.width, picture.size.height);
     } else {
         logWarning("texture: \"%s\" cannot be decoded; it stays transparent", picture.name.c_str());
     }
-    const DecodedImage clear{picture.size.width, picture.size.height, std::vector<std::uint8_t>(picture.bytes(), 0)};
+    const DecodedImage clear{picture.size.width, picture.size.height,
+                             std::vector<std::uint8_t>(picture.bytes(), 0)};
     (void)m_renderer.updateTexture(handle, clear);
 }
 
@@ -356,7 +361,8 @@ std::shared_ptr<Texture> TextureCache::takeKept(const std::string& name) {
         return nullptr;
     }
     std::shared_ptr<Texture> texture = std::move(it->texture);
-    m_keptBytes -= static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4;
+    m_keptBytes -=
+        static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4;
     m_kept.erase(it);
     return texture;
 }

@@ -25,20 +25,6 @@ constexpr int kMaxSurfaceSide = 32768;
 // The runtime of the process, for the host-thread entry points. Written on the game thread only.
 std::atomic<Runtime*> g_current{nullptr};
 
-const char* phaseName(TouchPhase phase) {
-    switch (phase) {
-    case TouchPhase::Began:
-        return "touches began";
-    case TouchPhase::Moved:
-        return "touches moved";
-    case TouchPhase::Ended:
-        return "touches ended";
-    case TouchPhase::Cancelled:
-        return "touches cancelled";
-    }
-    return "touches";
-}
-
 bool validTouch(const HostTouch& touch) {
     return touch.id >= 0 && touch.id <= Runtime::kMaxTouchId && std::isfinite(touch.x) &&
            std::isfinite(touch.y) && std::fabs(touch.x) <= Runtime::kMaxTouchCoordinate &&
@@ -58,6 +44,20 @@ const char* pressureName(MemoryPressure level) {
 }
 
 } // namespace
+
+const char* touchPhaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began:
+        return "touches began";
+    case TouchPhase::Moved:
+        return "touches moved";
+    case TouchPhase::Ended:
+        return "touches ended";
+    case TouchPhase::Cancelled:
+        return "touches cancelled";
+    }
+    return "touches";
+}
 
 Runtime::Runtime(RuntimeConfig config) : m_config(std::move(config)) {
     if (m_config.logSink) {
@@ -193,6 +193,9 @@ void Runtime::pause() {
     }
     m_application->applicationDidEnterBackground();
     m_lastFrame = -1;
+    // In the background the system may end the process at any moment: hold as little as play allows.
+    const std::size_t freed = m_director->textureCache().releaseKept();
+    log("runtime: in the background, %zu bytes of kept pictures let go", freed);
 }
 
 void Runtime::resume() {
@@ -204,7 +207,7 @@ void Runtime::resume() {
 }
 
 void Runtime::touches(TouchPhase phase, std::span<const HostTouch> points) {
-    const char* what = phaseName(phase);
+    const char* what = touchPhaseName(phase);
     if (!usable(what)) {
         return;
     }
@@ -262,10 +265,11 @@ void Runtime::trimMemory(MemoryPressure level) {
     if (!usable("a memory trim")) {
         return;
     }
-    log("runtime: memory pressure (%s): unused textures purged", pressureName(level));
     m_director->purgeCachedTextures();
-    // KEPT PICTURES: the texture cache's kept (released but still uploaded) pictures are dropped here
-    // once the cache offers a release call; every level releases them, a background included.
+    // Every level lets the kept pictures go: they come back from the assets when asked for again.
+    const std::size_t freed = m_director->textureCache().releaseKept();
+    log("runtime: memory pressure (%s): unused textures purged, %zu bytes of kept pictures let go",
+        pressureName(level), freed);
 }
 
 void Runtime::shutdown() {

@@ -29,6 +29,9 @@ class FolderAssetSource;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// "touches began" and the like, for log lines.
+[[nodiscard]] const char* touchPhaseName(TouchPhase phase);
+
 // One finger as the host reports it: its id, and where it is in view pixels (origin top left).
 struct HostTouch {
     int id = 0;

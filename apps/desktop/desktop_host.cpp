@@ -4,6 +4,7 @@
 #include "apps/host_common/png_writer.hpp"
 #include "apps/host_common/window_state.hpp"
 #include "engine/backends/curl/curl_http_client.hpp"
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
@@ -108,7 +109,8 @@ bool DesktopHost::start() {
         m_window->vsync() ? "vsync" : "no vsync");
     m_renderer->setPresent([window = m_window.get()] { window->swap(); });
 
-    m_audio = std::make_unique<SdlAudioPlayer>();
+    m_soundDecoder = std::make_unique<FfmpegSoundDecoder>();
+    m_audio = std::make_unique<SdlAudioPlayer>(*m_soundDecoder);
     m_http = std::make_unique<CurlHttpClient>();
     m_store = std::make_unique<FileStore>(settingsPath());
     m_messageBox = std::make_unique<SdlMessageBox>(m_window->window());

@@ -14,6 +14,7 @@ namespace snug {
 
 class CurlHttpClient;
 class Director;
+class FfmpegSoundDecoder;
 class FileStore;
 class FolderPhotoAlbum;
 class Gles2Renderer;
@@ -86,6 +87,7 @@ private:
     std::string m_error;
     std::unique_ptr<SdlGlWindow> m_window;
     std::unique_ptr<Gles2Renderer> m_renderer;
+    std::unique_ptr<FfmpegSoundDecoder> m_soundDecoder; // outlives the player
     std::unique_ptr<SdlAudioPlayer> m_audio;
     std::unique_ptr<CurlHttpClient> m_http;
     std::unique_ptr<FileStore> m_store;

@@ -2,9 +2,9 @@
 
 #include "apps/host_common/absent_host_bridge.hpp"
 #include "apps/host_common/folder_photo_album.hpp"
-#include "engine/backends/fake/memory_store.hpp"
-#include "engine/backends/fake/recording_audio.hpp"
-#include "engine/backends/fake/recording_http.hpp"
+#include "engine/backends/null/offline_http_client.hpp"
+#include "engine/backends/null/silent_audio_player.hpp"
+#include "engine/backends/null/unsaved_store.hpp"
 #include "engine/geometry.hpp"
 #include "engine/services/message_box.hpp"
 
@@ -92,9 +92,9 @@ private:
     std::unique_ptr<HeadlessEglContext> m_egl;
     std::unique_ptr<Gles2Renderer> m_gles2;
     std::unique_ptr<NullRenderer> m_null;
-    RecordingAudio m_audio;
-    RecordingHttp m_http;
-    MemoryStore m_store;
+    SilentAudioPlayer m_audio;
+    OfflineHttpClient m_http;
+    UnsavedStore m_store;
     AbsentHostBridge m_host;
     PrintedMessageBox m_messageBox;
     FolderPhotoAlbum m_photos;

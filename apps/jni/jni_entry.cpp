@@ -1,5 +1,6 @@
 // The native entry points the Java host calls: the library's whole interface. Each forwards to the
-// game's plain host entry functions or to the platform; the Java classes are listed in the README.
+// platform (one runtime) or to the game's plain host entry functions; the Java classes are listed in
+// the README.
 //
 //   GameRenderer   the renderer; its natives run on the GL (game) thread
 //   AndroidJNI     the host's calls into the game, from any host thread
@@ -9,10 +10,8 @@
 #include "apps/jni/touch_points.hpp"
 #include "engine/backends/jni/jni_http_client.hpp"
 #include "engine/backends/jni/jni_refs.hpp"
-#include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "game/app/host_entry.hpp"
-#include "runtime/runtime.hpp"
 
 #include <jni.h>
 #include <vector>
@@ -24,21 +23,7 @@ constexpr std::size_t kMaxPercentText = 64;
 // What a log line keeps of the host's error text.
 constexpr std::size_t kMaxErrorText = 256;
 
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-const char* phaseName(TouchPhase phase) {
-    switch (phase) {
-    case TouchPhase::Began:
-        return "touches began";
-    case TouchPhase::Moved:
-        return "touches moved";
-    case TouchPhase::Ended:
-        return "touches ended";
-    case TouchPhase::Cancelled:
-        return "touches cancelled";
-    }
-    return "touches";
-}
+using snug::TouchPhase;
 
 // A Java int[] or float[] copied out, or nothing for null or a length above `max`.
 template <class J, class T>
@@ -58,7 +43,7 @@ bool copyArray(JNIEnv* env, J array, std::size_t max, std::vector<T>& out,
 }
 
 void deliverTouches(JNIEnv* env, TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    const char* what = phaseName(phase);
+    const char* what = snug::touchPhaseName(phase);
     if (!jni_platform::running(what)) {
         return;
     }
@@ -79,23 +64,8 @@ void deliverTouches(JNIEnv* env, TouchPhase phase, jintArray ids, jfloatArray xs
     if (!touches.dropped.empty()) {
         snug::log("jni: %s: %s, dropped", what, touches.dropped.c_str());
     }
-    if (touches.points.empty()) {
-        return;
-    }
-    snug::Director& director = snug::Director::instance();
-    switch (phase) {
-    case TouchPhase::Began:
-        director.touchesBegan(touches.points);
-        break;
-    case TouchPhase::Moved:
-        director.touchesMoved(touches.points);
-        break;
-    case TouchPhase::Ended:
-        director.touchesEnded(touches.points);
-        break;
-    case TouchPhase::Cancelled:
-        director.touchesCancelled(touches.points);
-        break;
+    if (!touches.points.empty()) {
+        jni_platform::touches(phase, touches.points);
     }
 }
 
@@ -115,34 +85,46 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 // --- GameRenderer: the game thread ------------------------------------------------------------------
 
-// Each creation of the GL surface: the first launches the game, later ones rebuild after a lost context.
+// Each creation of the GL surface: launches the game when none runs (at first, or after shutdown);
+// on the context the game already has it only takes the size; on a new context it rebuilds.
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                         jint height) {
-    jni_platform::surfaceCreated(env, width, height);
+    (void)jni_platform::surfaceCreated(env, width, height);
 }
 
+// After every size change of the surface (Android's onSurfaceChanged).
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeSurfaceChanged(JNIEnv*, jobject,
+                                                                                  jint width, jint height) {
+    jni_platform::surfaceChanged(width, height);
+}
+
+// A frame, timed by the steady clock.
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeRender(JNIEnv*, jobject) {
-    if (jni_platform::running("a frame")) {
-        jni_platform::runtime().step();
-    }
+    jni_platform::frameNow();
+}
+
+// A frame at Choreographer's frame time (System.nanoTime's clock).
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeRenderAt(JNIEnv*, jobject,
+                                                                            jlong frameTimeNanos) {
+    jni_platform::frameAt(static_cast<std::int64_t>(frameTimeNanos));
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
-    if (jni_platform::running("pause")) {
-        jni_platform::runtime().pause();
-    }
+    jni_platform::pause();
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
-    if (jni_platform::running("resume")) {
-        jni_platform::runtime().resume();
-    }
+    jni_platform::resume();
 }
 
-JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeBackKey(JNIEnv*, jobject) {
-    if (jni_platform::running("the back key")) {
-        (void)jni_platform::runtime().back();
-    }
+// True when the game took the key; false where it asks the host to leave (predictive back may run).
+JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_GameRenderer_nativeBackKey(JNIEnv*, jobject) {
+    return jni_platform::back() ? JNI_TRUE : JNI_FALSE;
+}
+
+// Android's onTrimMemory level.
+JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeTrimMemory(JNIEnv*, jobject, jint level) {
+    jni_platform::trimMemory(level);
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeTouchesBegan(JNIEnv* env, jobject,
@@ -177,6 +159,7 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_GameRenderer_nativeShutdown(JNIE
 // --- AndroidJNI: host threads -----------------------------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring percent) {
+    const auto launchKept = jni_platform::hostCall();
     if (!percent) {
         AndroidJNI::ScaleMyView(nullptr); // ignored, with its log line
         return;
@@ -190,10 +173,12 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_ScaleMyView(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_isAdColonyAdAvailable(JNIEnv*, jclass) {
+    const auto launchKept = jni_platform::hostCall();
     AndroidJNI::isAdColonyAdAvailable();
 }
 
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_AdColonyVideoShown(JNIEnv*, jclass) {
+    const auto launchKept = jni_platform::hostCall();
     AndroidJNI::AdColonyVideoShown();
 }
 
@@ -202,16 +187,12 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_AndroidJNI_AdColonyVideoShown(JN
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_SnugtailHttp_nativeReply(JNIEnv* env, jclass, jlong id,
                                                                          jint status, jbyteArray body,
                                                                          jstring error) {
-    snug::JniHttpClient* http = jni_platform::http();
-    if (!http) {
-        return;
-    }
     snug::JniHttpReply reply;
     reply.status = status;
     if (body) {
         const jsize length = env->GetArrayLength(body);
         // Too large is decided before anything is copied.
-        if (length < 0 || static_cast<std::size_t>(length) > http->settings().maxBodyBytes) {
+        if (length < 0 || static_cast<std::size_t>(length) > jni_platform::maxReplyBodyBytes()) {
             reply.bodyTooLarge = true;
         } else {
             reply.body.resize(static_cast<std::size_t>(length));
@@ -221,7 +202,7 @@ JNIEXPORT void JNICALL Java_com_plomex_snugtail_SnugtailHttp_nativeReply(JNIEnv*
     if (std::optional<std::string> text = snug::readJavaString(env, error, 1 << 16)) {
         reply.error = text->substr(0, kMaxErrorText);
     }
-    http->deliver(static_cast<std::uint64_t>(id), std::move(reply));
+    jni_platform::httpReply(static_cast<std::uint64_t>(id), std::move(reply));
 }
 
 } // extern "C"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/touch.hpp"
+#include "runtime/runtime.hpp"
 
 #include <span>
 #include <string>
@@ -8,8 +8,6 @@
 
 namespace jni_host {
 
-// Android numbers a gesture's fingers from 0 and reuses the numbers; far more than ten hands.
-inline constexpr int kMaxFingerId = 63;
 // Fingers one event may carry; more is not a hand but a fault.
 inline constexpr std::size_t kMaxTouchesPerEvent = 16;
 
@@ -20,15 +18,15 @@ struct TouchArrays {
     std::span<const float> ys;
 };
 
-// The points of a touch event, or the reason some or all were dropped.
+// The fingers of a touch event, or the reason some or all were dropped.
 struct TouchConversion {
-    std::vector<snug::TouchPoint> points;
+    std::vector<snug::HostTouch> points;
     std::string dropped; // empty when every finger was taken
 };
 
-// Takes each finger whose id lies in 0..kMaxFingerId and whose location is finite; arrays of
-// different lengths or longer than kMaxTouchesPerEvent are dropped whole. A finger named twice in one
-// event counts once (its first entry).
+// The arrays as fingers: arrays of different lengths or longer than kMaxTouchesPerEvent are dropped
+// whole, and a finger named twice in one event counts once (its first entry). Each finger's id and
+// place are the runtime's to check, as for every host.
 [[nodiscard]] TouchConversion toTouchPoints(const TouchArrays& arrays);
 
 } // namespace jni_host

@@ -36,21 +36,35 @@ public:
     bool updateTexture(TextureHandle handle, const DecodedImage& image) override {
         return m_inner.updateTexture(handle, image);
     }
-    [[nodiscard]] bool takesPixels() const override { return m_inner.takesPixels(); }
+    [[nodiscard]] bool takesPixels() const override {
+        return m_inner.takesPixels();
+    }
 #endif
     void releaseTexture(TextureHandle handle) override;
     TextureInfo createRenderTarget(int width, int height) override;
     void bindTarget(TextureHandle target, float width, float height) override;
-    void clear(Color4F color) override { m_inner.clear(color); }
+    void clear(Color4F color) override {
+        m_inner.clear(color);
+    }
     void drawQuads(const DrawState& state, std::span<const Quad> quads) override;
-    void beginFrame() override { m_inner.beginFrame(); }
-    void endFrame() override { m_inner.endFrame(); }
+    void beginFrame() override {
+        m_inner.beginFrame();
+    }
+    void endFrame() override {
+        m_inner.endFrame();
+    }
     std::vector<std::uint8_t> readPixels(TextureHandle target, int x, int y, int width, int height) override {
         return m_inner.readPixels(target, x, y, width, height);
     }
-    void contextLost() override { m_inner.contextLost(); }
-    void contextRestored() override { m_inner.contextRestored(); }
-    [[nodiscard]] std::uint64_t drawCalls() const override { return m_inner.drawCalls(); }
+    void contextLost() override {
+        m_inner.contextLost();
+    }
+    void contextRestored() override {
+        m_inner.contextRestored();
+    }
+    [[nodiscard]] std::uint64_t drawCalls() const override {
+        return m_inner.drawCalls();
+    }
 // Builds of the game from before these calls existed measure too.
 #if __has_include("engine/picture_coverage.hpp")
     [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override {

@@ -57,7 +57,8 @@ public:
 class CompositePictureDecoder final : public PictureDecoder {
 public:
     CompositePictureDecoder() = default;
-    CompositePictureDecoder(std::initializer_list<const PictureFormatDecoder*> formats) : m_formats(formats) {}
+    CompositePictureDecoder(std::initializer_list<const PictureFormatDecoder*> formats)
+        : m_formats(formats) {}
 
     [[nodiscard]] DecodeResult decode(std::span<const std::uint8_t> bytes) const override;
     [[nodiscard]] std::optional<ImageSize> probe(std::span<const std::uint8_t> bytes) const override;

@@ -127,8 +127,8 @@ public:
     // An offscreen RGBA8 target of width x height pixels that can also be drawn as a texture.
     virtual TextureInfo createRenderTarget(int width, int height) = 0;
 
-    // Starts drawing into `target` (the zero handle is the window), mapping width x height units onto it with the
-    // origin at the bottom left.
+    // Starts drawing into `target` (the zero handle is the window), mapping width x height units onto it with
+    // the origin at the bottom left.
     virtual void bindTarget(TextureHandle target, float width, float height) = 0;
     virtual void clear(Color4F color) = 0;
     virtual void drawQuads(const DrawState& state, std::span<const Quad> quads) = 0;

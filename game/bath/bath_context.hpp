@@ -7,6 +7,7 @@
 // as long as the scene.
 
 #include "engine/geometry.hpp"
+#include "engine/services/audio_player.hpp"
 #include "game/bath/wash_layer.hpp"
 #include "game/common/layout.hpp"
 
@@ -24,15 +25,15 @@ struct BathPet;
 // The id of the last sound of one kind. It holds a placeholder until its first sound; stopping by id
 // skips a placeholder, which after enough sounds may be the id of some other, running effect.
 struct SoundHandle {
-    unsigned id;
+    snug::EffectId id;
     bool played = false;
 
-    SoundHandle& operator=(unsigned playedId) {
+    SoundHandle& operator=(snug::EffectId playedId) {
         id = playedId;
         played = true;
         return *this;
     }
-    operator unsigned() const { return id; }
+    operator snug::EffectId() const { return id; }
 };
 
 struct BathContext {
@@ -84,11 +85,11 @@ struct BathContext {
     // The last cream picked (1 or 2, 0 before any): the one a stroke applies.
     int creamIndex = 0;
 
-    SoundHandle normalSoundId{kFirstPlaceholderEffectId};
-    SoundHandle happySoundId{kFirstPlaceholderEffectId + 1};
-    SoundHandle sadSoundId{kFirstPlaceholderEffectId + 2};
-    SoundHandle blowSoundId{kFirstPlaceholderEffectId + 3};
-    SoundHandle buttonSoundId{kFirstPlaceholderEffectId + 4};
+    SoundHandle normalSoundId{snug::EffectId{kFirstPlaceholderEffectId}};
+    SoundHandle happySoundId{snug::EffectId{kFirstPlaceholderEffectId + 1}};
+    SoundHandle sadSoundId{snug::EffectId{kFirstPlaceholderEffectId + 2}};
+    SoundHandle blowSoundId{snug::EffectId{kFirstPlaceholderEffectId + 3}};
+    SoundHandle buttonSoundId{snug::EffectId{kFirstPlaceholderEffectId + 4}};
 
     WashLayer wash{*this};
 

@@ -20,6 +20,9 @@ public:
     // An ended or cancelled set: the held touch when it is among them (its stroke is over and the scene
     // free again), else nullptr.
     const snug::Touch* lift(const snug::TouchSet& touches);
+    // The held touch needs the scene no longer (its tap is done): other fingers may land again, and
+    // its own later events are left out.
+    void release() { m_id.reset(); }
     [[nodiscard]] bool held() const { return m_id.has_value(); }
 
 private:

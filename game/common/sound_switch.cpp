@@ -35,8 +35,8 @@ void applySoundSwitchAtBuild(snug::MenuItemImage& button, const SoundButtonStyle
     }
 }
 
-unsigned toggleSoundSwitch(snug::MenuItemImage& button, const SoundButtonStyle& style) {
-    unsigned cue = 0;
+snug::EffectId toggleSoundSwitch(snug::MenuItemImage& button, const SoundButtonStyle& style) {
+    snug::EffectId cue{};
     auto& director = snug::Director::instance();
     if (style.pressCue) {
         // Played before the toggle, at the volume in force before it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/services/audio_player.hpp"
+
 namespace snug {
 class MenuItemImage;
 }
@@ -29,5 +31,5 @@ inline constexpr float kFullVolume = 5.0f;
 void applySoundSwitchAtBuild(snug::MenuItemImage& button, const SoundButtonStyle& style);
 
 // The sound button's press. Returns the id of the press cue when the style has one (the scene keeps it),
-// else 0.
-unsigned toggleSoundSwitch(snug::MenuItemImage& button, const SoundButtonStyle& style);
+// else none.
+snug::EffectId toggleSoundSwitch(snug::MenuItemImage& button, const SoundButtonStyle& style);

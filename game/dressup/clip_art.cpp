@@ -131,8 +131,10 @@ void ClipArtHats::rotateStep() {
     // makes.
     if (m_dressUp.touched(clipArtRotateLeft)) {
         m_dressUp.layer.schedule([this](float) { HatRightRotateAction(); }, 0, "HatRightRotateAction");
+        m_turning = true;
     } else if (m_dressUp.touched(clipArtRotateRight)) {
         m_dressUp.layer.schedule([this](float) { HatLeftRotateAction(); }, 0, "HatLeftRotateAction");
+        m_turning = true;
     }
 }
 
@@ -144,6 +146,7 @@ void ClipArtHats::dragTo(snug::Vec2 at) {
 
 void ClipArtHats::letGo() {
     draggedTag = 0;
+    m_turning = false;
     m_dressUp.layer.unschedule("HatRightRotateAction");
     m_dressUp.layer.unschedule("HatLeftRotateAction");
 }

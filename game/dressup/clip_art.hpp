@@ -37,6 +37,8 @@ public:
     void dragTo(snug::Vec2 at);
     // The finger lifted: nothing is dragged or turned any more.
     void letGo();
+    // Whether the finger holds a hat: dragging it, or holding a rotate control that turns it.
+    [[nodiscard]] bool holding() const { return draggedTag != 0 || m_turning; }
 
     // Scheduled every frame while a rotate control is held: the selected hat turns 5 degrees clockwise
     // (right) or counter-clockwise (left).
@@ -58,4 +60,5 @@ private:
     void removeClipArt(snug::Sprite* clip);
 
     DressUpContext& m_dressUp;
+    bool m_turning = false;
 };

@@ -181,13 +181,22 @@ void DressUpScene::BackgroundAction() {
 
 // --- touches --------------------------------------------------------------------------------------------
 
-// A finger that lands while another holds the scene is left out: no paging, no pick, no drag.
+// A finger that lands while another holds a hat (dragging or turning it) is left out: no paging, no
+// pick, no drag. A tap that holds nothing leaves the scene free at once, so a hand resting on the
+// screen never keeps another finger from the panel.
 void DressUpScene::onTouchesBegan(const snug::TouchSet& touches) {
     const snug::Touch* finger = m_strokeFinger.land(touches);
     if (finger == nullptr) {
         return;
     }
-    m_dressUp.touchPoint = touchPointGL(*finger);
+    beginTouch(*finger);
+    if (!m_clipArts.holding()) {
+        m_strokeFinger.release();
+    }
+}
+
+void DressUpScene::beginTouch(const snug::Touch& finger) {
+    m_dressUp.touchPoint = touchPointGL(finger);
     m_panel.pagingStep();
     if (const auto category = m_panel.openCategory()) {
         if (*category == DressUpCategory::Hat) {

@@ -106,6 +106,7 @@ public:
     [[nodiscard]] snug::Sprite* faceSprite() const { return m_petSprites[3]; }
 
 private:
+    void beginTouch(const snug::Touch& finger);
     void buildTopMenu();
     void buildPet();
     void buildCamera();

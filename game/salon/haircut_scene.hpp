@@ -85,7 +85,7 @@ public:
     [[nodiscard]] snug::MenuItemImage* soundItem() const { return m_soundItem; }
     [[nodiscard]] snug::MenuItemImage* bathItem() const { return m_bathItem; }
     [[nodiscard]] snug::MenuItemImage* dressupItem() const { return m_dressupItem; }
-    [[nodiscard]] unsigned effectInSlot(EffectSlot slot) const { return m_salon.effects.idIn(slot); }
+    [[nodiscard]] snug::EffectId effectInSlot(EffectSlot slot) const { return m_salon.effects.idIn(slot); }
 
 protected:
     explicit HairCutScene(const SalonPet& pet);

@@ -7,7 +7,7 @@
 // A slot not played yet holds a placeholder id of its own, which a lift stops like any other.
 SalonEffects::SalonEffects() {
     for (std::size_t slot = 0; slot < m_ids.size(); ++slot) {
-        m_ids[slot] = kFirstPlaceholderEffectId + static_cast<unsigned>(slot);
+        m_ids[slot] = snug::EffectId{kFirstPlaceholderEffectId + static_cast<unsigned>(slot)};
     }
 }
 
@@ -19,7 +19,7 @@ void SalonEffects::play(Slot slot, const char* name, bool loop) {
 
 void SalonEffects::stopEach() const {
     auto& audio = snug::Director::instance().audio();
-    for (const unsigned id : m_ids) {
+    for (const snug::EffectId id : m_ids) {
         audio.stopEffect(id);
     }
 }

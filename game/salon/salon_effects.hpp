@@ -3,6 +3,8 @@
 // The salon's sound effects: every cue stops the others, and the id of the last cue started for each
 // purpose is kept so a lift can stop them one by one.
 
+#include "engine/services/audio_player.hpp"
+
 #include <array>
 
 class SalonEffects {
@@ -30,8 +32,8 @@ public:
     // Stops the last effect of each slot, the button sound of a pick made by this touch included.
     void stopEach() const;
 
-    [[nodiscard]] unsigned idIn(Slot slot) const { return m_ids[slot]; }
+    [[nodiscard]] snug::EffectId idIn(Slot slot) const { return m_ids[slot]; }
 
 private:
-    std::array<unsigned, kEffectSlotCount> m_ids{};
+    std::array<snug::EffectId, kEffectSlotCount> m_ids{};
 };

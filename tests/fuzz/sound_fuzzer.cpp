@@ -1,22 +1,22 @@
-// Sound files of arbitrary bytes, read as the game reads them: through the asset source, decoded whole
-// as an effect and streamed as music, with the size, container and time limits the decoder applies.
-#include "engine/backends/ffmpeg/audio_decoder.hpp"
-#include "engine/backends/sdl2/audio/music_stream.hpp"
+// Sound files of arbitrary bytes, opened as the game opens them: through the asset source and the
+// ffmpeg sound decoder, with its size, container, allocation and time limits. Each run reads the
+// container and the first packets, rewinds as a looping track does and reads again; a whole decode
+// would spend the run's time in the codec rather than in what a file can steer.
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr snug::PcmFormat kFormat{8000, 1};
-constexpr int kMaxSeconds = 2;
+// About the first 0.1 s: a few packets of either codec.
+constexpr std::size_t kFirstFrames = 1024;
 
 // Hands the fuzzer's bytes to whoever reads a sound asset.
 class FuzzSource final : public snug::AssetSource {
@@ -35,12 +35,22 @@ public:
     void write(std::string_view) override {}
 };
 
-void checkSamples(const float* samples, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!std::isfinite(samples[i])) {
+void checkSamples(const std::vector<float>& samples) {
+    for (float sample : samples) {
+        if (!std::isfinite(sample)) {
             std::abort();
         }
     }
+}
+
+// A read appends whole frames, and no more than a packet past what was asked.
+void readFirst(snug::SoundStream& stream) {
+    std::vector<float> out;
+    const std::size_t got = stream.read(out, kFirstFrames);
+    if (got * static_cast<std::size_t>(kFormat.channels) != out.size() || got > 64 * kFirstFrames) {
+        std::abort();
+    }
+    checkSamples(out);
 }
 
 } // namespace
@@ -48,31 +58,15 @@ void checkSamples(const float* samples, std::size_t count) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzSource source;
     static Quiet quiet;
+    static snug::FfmpegSoundDecoder decoder;
     snug::setAssetSource(&source);
     snug::setLogSink(&quiet);
     source.m_bytes.assign(data, data + size);
 
-    const snug::DecodeLimits limits{.maxSeconds = kMaxSeconds, .maxTime = std::chrono::milliseconds(500)};
-    if (const auto sound = snug::decodeAudioAsset("fuzz.m4a", kFormat, limits)) {
-        if (sound->format != kFormat || sound->frames() == 0 ||
-            sound->frames() > static_cast<std::size_t>(kMaxSeconds * kFormat.sampleRate)) {
-            std::abort();
-        }
-        checkSamples(sound->samples.data(), sound->samples.size());
-    }
-
-    if (auto music = snug::MusicStream::open("fuzz.mp3", kFormat, true)) {
-        // A few blocks as the audio thread would pull them; then the stream must stop at once.
-        float block[256];
-        for (int i = 0; i < 8 && !music->finished(); ++i) {
-            const std::size_t got = music->pull(block, 256);
-            if (got > 256) {
-                std::abort();
-            }
-            checkSamples(block, got);
-            if (got == 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-            }
+    if (auto stream = decoder.openStream("fuzz.m4a", kFormat)) {
+        readFirst(*stream);
+        if (stream->rewind()) {
+            readFirst(*stream);
         }
     }
     return 0;

@@ -1,8 +1,9 @@
 cmake_policy(SET CMP0057 NEW) # IN_LIST
 # Checks the shipped JNI library with readelf: its dynamic dependencies name only the GLES2 library,
 # the C and C++ runtimes, the picture decoder and, in sanitized builds, the sanitizer runtimes (no
-# SDL2, ffmpeg, libcurl, EGL or JVM); and it exports exactly the symbols listed in NATIVES.
-# Usage: cmake -DREADELF=... -DLIBRARY=... -DNATIVES=... -P check_library.cmake
+# SDL2, ffmpeg, libcurl, EGL or JVM), and not the decoder either when JPEG_STATIC is on; every loadable
+# segment is aligned to 16 KB pages; and it exports exactly the symbols listed in NATIVES.
+# Usage: cmake -DREADELF=... -DLIBRARY=... -DNATIVES=... [-DJPEG_STATIC=ON] -P check_library.cmake
 execute_process(COMMAND ${READELF} -d -W ${LIBRARY} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "readelf -d failed on ${LIBRARY}")
@@ -19,6 +20,8 @@ foreach(line ${_needed_lines})
   endif()
   if(NOT lib MATCHES "${_allowed}")
     list(APPEND _failures "needs ${lib}, which a device does not have")
+  elseif(JPEG_STATIC AND lib MATCHES "^libturbojpeg")
+    list(APPEND _failures "needs ${lib}, though the JPEG decoder should be linked inside")
   endif()
 endforeach()
 if(NOT _needed_lines)
@@ -26,6 +29,25 @@ if(NOT _needed_lines)
 elseif(NOT _gles)
   list(APPEND _failures "does not need libGLESv2: it cannot be drawing with the GLES2 renderer")
 endif()
+
+# Android 15 devices may use 16 KB pages: a segment aligned to less cannot be mapped there.
+execute_process(COMMAND ${READELF} -l -W ${LIBRARY} OUTPUT_VARIABLE _program RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "readelf -l failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "\n *LOAD [^\n]*" _loads "${_program}")
+if(NOT _loads)
+  list(APPEND _failures "readelf found no LOAD segments")
+endif()
+foreach(line ${_loads})
+  string(REGEX MATCH "0x[0-9a-f]+$" _align "${line}")
+  math(EXPR _bytes "${_align}" OUTPUT_FORMAT DECIMAL)
+  if(_bytes LESS 16384)
+    list(APPEND _failures "a LOAD segment is aligned to ${_bytes} bytes, less than a 16 KB page")
+  endif()
+endforeach()
+list(LENGTH _loads _load_count)
+message(STATUS "${_load_count} LOAD segments, each aligned to 16 KB or more")
 
 execute_process(COMMAND ${READELF} --dyn-syms -W ${LIBRARY} OUTPUT_VARIABLE _symbols RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)

@@ -1,12 +1,15 @@
 // Natives of the JVM test's ContractProbe class: the engine's audio contract and the photo album, run
 // inside the JVM against the Java host classes the test implements. Test library only, never shipped.
 
+#include "engine/backends/jni/jni_asset_source.hpp"
 #include "engine/backends/jni/jni_audio_player.hpp"
 #include "engine/backends/jni/jni_photo_album.hpp"
 #include "engine/backends/jni/jni_refs.hpp"
 #include "tests/backends/audio/audio_contract.hpp"
 #include "tests/jvm/probe_vm.hpp"
 
+#include <chrono>
+#include <cstdio>
 #include <jni.h>
 #include <string>
 
@@ -37,9 +40,13 @@ snug::test::AudioContractBackend jniBackend() {
     };
     b.effect = "Blow_dog.mp3";
     b.missing = "no_such_sound.mp3";
-    b.playing = [](snug::AudioPlayer&, unsigned id) { return askAudioHost("isPlaying", id); };
+    b.playing = [](snug::AudioPlayer&, snug::EffectId id) {
+        return askAudioHost("isPlaying", snug::effectIdValue(id));
+    };
     // The recording host plays nothing: a once effect ends when the test says so, as a device's would.
-    b.waitUntilFinished = [](snug::AudioPlayer&, unsigned id) { return askAudioHost("finish", id); };
+    b.waitUntilFinished = [](snug::AudioPlayer&, snug::EffectId id) {
+        return askAudioHost("finish", snug::effectIdValue(id));
+    };
     return b;
 }
 
@@ -62,9 +69,10 @@ JNIEXPORT jint JNICALL Java_com_plomex_snugtail_ContractProbe_runAudioContract(J
 }
 
 // Saves a `width` x `height` photo whose pixel (x, y) is (x, y, x + y, 255) modulo 256, through the
-// album the library uses; returns what save() returned.
-JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_ContractProbe_savePhoto(JNIEnv*, jclass, jint width,
-                                                                            jint height, jboolean whole) {
+// album the library uses: -1 when save() refused it, else (once the album's thread is done) 1 when the
+// host kept it and 0 when it did not. Prints how long save() and the whole hand-over took.
+JNIEXPORT jint JNICALL Java_com_plomex_snugtail_ContractProbe_savePhoto(JNIEnv*, jclass, jint width,
+                                                                        jint height, jboolean whole) {
     snug::Photo photo;
     photo.width = width;
     photo.height = height;
@@ -78,7 +86,32 @@ JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_ContractProbe_savePhoto(JNIE
         photo.rgba.pop_back(); // one byte short: not a whole picture
     }
     snug::JniPhotoAlbum album(jvm_probe::bridge(), jvm_probe::activityClass());
-    return album.save(photo) ? JNI_TRUE : JNI_FALSE;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (!album.save(photo)) {
+        return -1;
+    }
+    const Clock::time_point taken = Clock::now();
+    album.finish();
+    const Clock::time_point done = Clock::now();
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf("     photo %d x %d: save() took %.2f ms on the caller, the encode and hand-over %.2f ms\n",
+                static_cast<int>(width), static_cast<int>(height), ms(taken - start), ms(done - taken));
+    std::fflush(stdout);
+    return album.kept() == 1 ? 1 : 0;
+}
+
+// Reads the asset `name` through the library's asset source with a cap of `maxBytes`: its length, or
+// -1 when nothing came back.
+JNIEXPORT jint JNICALL Java_com_plomex_snugtail_ContractProbe_readAsset(JNIEnv* env, jclass, jstring name,
+                                                                        jint maxBytes) {
+    const std::optional<std::string> text = snug::readJavaString(env, name, 4096);
+    if (!text || maxBytes < 0) {
+        return -1;
+    }
+    snug::JniAssetSource assets(jvm_probe::bridge(), jvm_probe::assetsClass());
+    const auto bytes = assets.read(*text, static_cast<std::size_t>(maxBytes));
+    return bytes ? static_cast<jint>(bytes->size()) : -1;
 }
 
 } // extern "C"

@@ -1,11 +1,16 @@
 // The JNI host's parts that need no VM: the touch arrays a host hands over, and the HTTP client's
 // rules for the replies a host thread delivers.
 
+#include "apps/jni/jni_platform.hpp"
 #include "apps/jni/touch_points.hpp"
 #include "engine/backends/fake/recording_log.hpp"
+#include "engine/backends/jni/jni_host_bridge.hpp"
+#include "engine/backends/jni/jni_host_class.hpp"
 #include "engine/backends/jni/jni_http_client.hpp"
+#include "engine/backends/jni/jni_photo_album.hpp"
 #include "engine/node.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -24,15 +29,21 @@ struct TouchCase {
     const char* dropped;    // part of the reason, or "" when nothing was dropped
 };
 
-TEST(JniTouchPoints, TakesGoodFingersAndSaysWhyOthersWereDropped) {
+// Ids and places pass through untouched: the runtime checks them for every host.
+TEST(JniTouchPoints, TakesWholeArraysAndSaysWhyOthersWereDropped) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<TouchCase> cases = {
         {"one finger", {0}, {10}, {20}, {0}, ""},
         {"three fingers in one event", {0, 5, 63}, {1, 2, 3}, {4, 5, 6}, {0, 5, 63}, ""},
         {"no finger", {}, {}, {}, {}, ""},
-        {"ids below and above the range", {-1, 7, 64}, {1, 2, 3}, {1, 2, 3}, {7}, "2 finger id(s) outside"},
-        {"a location that is not a number", {1, 2}, {nan, 5}, {5, inf}, {}, "2 location(s) not finite"},
+        {"ids below and above the range, left to the runtime",
+         {-1, 7, 64},
+         {1, 2, 3},
+         {1, 2, 3},
+         {-1, 7, 64},
+         ""},
+        {"locations that are not numbers, left to the runtime", {1, 2}, {nan, 5}, {5, inf}, {1, 2}, ""},
         {"a finger named twice", {3, 3}, {1, 2}, {1, 2}, {3}, "1 finger(s) named twice"},
         {"lengths that differ", {1, 2}, {1}, {1, 2}, {}, "differ in length"},
         {"more fingers than hands",
@@ -62,8 +73,87 @@ TEST(JniTouchPoints, LocationsPassThroughInViewPixels) {
     const std::vector<float> xs = {0.5f, 1023.0f}, ys = {767.5f, 0.0f};
     const auto out = toTouchPoints({ids, xs, ys});
     ASSERT_EQ(out.points.size(), 2u);
-    EXPECT_EQ(out.points[0].viewLocation, snug::Vec2(0.5f, 767.5f));
-    EXPECT_EQ(out.points[1].viewLocation, snug::Vec2(1023.0f, 0.0f));
+    EXPECT_EQ(out.points[0].x, 0.5f);
+    EXPECT_EQ(out.points[0].y, 767.5f);
+    EXPECT_EQ(out.points[1].x, 1023.0f);
+    EXPECT_EQ(out.points[1].y, 0.0f);
+}
+
+// --- memory trims ----------------------------------------------------------------------------------
+
+TEST(JniTrimLevels, AndroidsLevelsMapOntoThePressures) {
+    using snug::MemoryPressure;
+    const struct {
+        int level;
+        MemoryPressure pressure;
+    } cases[] = {
+        {5, MemoryPressure::Moderate},    // RUNNING_MODERATE
+        {10, MemoryPressure::Moderate},   // RUNNING_LOW
+        {15, MemoryPressure::Critical},   // RUNNING_CRITICAL
+        {20, MemoryPressure::Background}, // UI_HIDDEN
+        {40, MemoryPressure::Background}, // BACKGROUND
+        {60, MemoryPressure::Moderate},   // MODERATE
+        {80, MemoryPressure::Critical},   // COMPLETE
+        {79, MemoryPressure::Moderate},   // a level between: the one below it
+        {1000, MemoryPressure::Critical}, // a level of a later Android: at least complete
+        {16, MemoryPressure::Critical},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jni_platform::pressureFor(c.level), c.pressure) << "level " << c.level;
+    }
+}
+
+// --- photos off the game thread ---------------------------------------------------------------------
+
+snug::Photo grey(int width, int height) {
+    return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 128)};
+}
+
+// Without a VM every hand-over fails on the album's thread: what is left to see is the queue's own
+// rules, which ThreadSanitizer runs too.
+TEST(JniPhotoAlbum, SavesAreHandedToItsThreadAndEachOutcomeIsCounted) {
+    snug::JniHostBridge noVm;
+    snug::JniHostClass activity{"com/plomex/snugtail/SnugtailActivity"};
+    snug::RecordingLog log;
+    snug::JniPhotoAlbum album(noVm, activity);
+    EXPECT_FALSE(album.save(grey(0, 4))) << "not a picture: refused on the caller, at once";
+    EXPECT_FALSE(album.save({4, 4, std::vector<std::uint8_t>(63)}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(album.save(grey(64, 48))) << "photo " << i;
+        album.finish();
+    }
+    EXPECT_EQ(album.failed(), 3u);
+    EXPECT_EQ(album.kept(), 0u);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("the photo is not kept") != std::string::npos; }),
+              3);
+}
+
+TEST(JniPhotoAlbum, ACameraTappedFasterThanPhotosEncodeIsRefusedPastTheQueue) {
+    snug::JniHostBridge noVm;
+    snug::JniHostClass activity{"com/plomex/snugtail/SnugtailActivity"};
+    snug::RecordingLog log;
+    std::size_t taken = 0;
+    {
+        snug::JniPhotoAlbum album(noVm, activity);
+        // Large enough that the album's thread is still encoding the first while the rest arrive.
+        for (std::size_t i = 0; i < 4 * snug::JniPhotoAlbum::kMaxWaiting; ++i) {
+            taken += album.save(grey(1024, 768)) ? 1 : 0;
+        }
+        EXPECT_GE(taken, snug::JniPhotoAlbum::kMaxWaiting);
+        EXPECT_LT(taken, 4 * snug::JniPhotoAlbum::kMaxWaiting);
+    } // the destructor hands over what waits, then ends the thread
+    const auto lines = log.lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("still on their way") != std::string::npos; }),
+        static_cast<long>(4 * snug::JniPhotoAlbum::kMaxWaiting - taken));
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("the photo is not kept") != std::string::npos; }),
+              static_cast<long>(taken));
 }
 
 // --- HTTP through a host ----------------------------------------------------------------------------

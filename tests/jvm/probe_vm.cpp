@@ -8,6 +8,7 @@ namespace {
 snug::JniHostBridge g_bridge;
 snug::JniHostClass g_activity{"com/plomex/snugtail/SnugtailActivity"};
 snug::JniHostClass g_audio{"com/plomex/snugtail/SnugtailAudio"};
+snug::JniHostClass g_assets{"com/plomex/snugtail/SnugtailAssets"};
 
 } // namespace
 
@@ -23,6 +24,10 @@ snug::JniHostClass& audioClass() {
     return g_audio;
 }
 
+snug::JniHostClass& assetsClass() {
+    return g_assets;
+}
+
 } // namespace jvm_probe
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -33,5 +38,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     jvm_probe::bridge().setJavaVM(vm);
     jvm_probe::activityClass().resolve(env);
     jvm_probe::audioClass().resolve(env);
+    jvm_probe::assetsClass().resolve(env);
     return JNI_VERSION_1_4;
 }

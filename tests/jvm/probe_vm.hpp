@@ -10,5 +10,6 @@ namespace jvm_probe {
 snug::JniHostBridge& bridge();
 snug::JniHostClass& activityClass();
 snug::JniHostClass& audioClass();
+snug::JniHostClass& assetsClass();
 
 } // namespace jvm_probe

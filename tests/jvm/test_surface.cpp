@@ -131,6 +131,50 @@ JNIEXPORT jbyteArray JNICALL Java_com_plomex_snugtail_TestSurface_readPixels(JNI
     return out;
 }
 
+// The surface takes a new size and the context stays: a rotation, as a device's GL view lives it.
+JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_resize(JNIEnv*, jclass, jint width,
+                                                                       jint height) {
+    Surface& s = g_surface;
+    if (s.context == EGL_NO_CONTEXT) {
+        return JNI_FALSE;
+    }
+    const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface resized = eglCreatePbufferSurface(s.display, s.config, surfaceAttribs);
+    if (resized == EGL_NO_SURFACE || !eglMakeCurrent(s.display, resized, resized, s.context)) {
+        std::fprintf(stderr, "test surface: no %d x %d surface for the context (EGL error 0x%04x)\n",
+                     static_cast<int>(width), static_cast<int>(height), eglGetError());
+        return JNI_FALSE;
+    }
+    eglDestroySurface(s.display, s.surface);
+    s.surface = resized;
+    s.width = width;
+    s.height = height;
+    return JNI_TRUE;
+}
+
+// No context current on this thread (a host calling in at the wrong moment), and back again.
+JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_release(JNIEnv*, jclass) {
+    return eglMakeCurrent(g_surface.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) ? JNI_TRUE
+                                                                                             : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_plomex_snugtail_TestSurface_makeCurrent(JNIEnv*, jclass) {
+    Surface& s = g_surface;
+    return s.context != EGL_NO_CONTEXT && eglMakeCurrent(s.display, s.surface, s.surface, s.context)
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+// Texture names alive in the current context. Names are handed out from 1 upwards and reused after a
+// delete, so counting the first `upTo` finds every one a leak would leave.
+JNIEXPORT jint JNICALL Java_com_plomex_snugtail_TestSurface_liveTextures(JNIEnv*, jclass, jint upTo) {
+    jint live = 0;
+    for (GLuint name = 1; name <= static_cast<GLuint>(upTo); ++name) {
+        live += glIsTexture(name) == GL_TRUE ? 1 : 0;
+    }
+    return live;
+}
+
 JNIEXPORT void JNICALL Java_com_plomex_snugtail_TestSurface_destroy(JNIEnv*, jclass) {
     if (g_surface.display != EGL_NO_DISPLAY) {
         destroySurfaceAndContext(g_surface);

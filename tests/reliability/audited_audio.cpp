@@ -4,17 +4,20 @@
 
 namespace snug::reliability {
 
-unsigned AuditedAudio::playEffect(const std::string& name, bool loop) {
-    const unsigned inner = m_inner.playEffect(name, loop);
+void AuditedAudio::devicePlayEffect(EffectId, const std::string& name, bool loop) {
+    const std::uint32_t inner = effectIdValue(m_inner.playEffect(name, loop));
     if (m_played++ == 0) {
         m_firstInner = inner;
     }
-    return kIdBase + (inner - m_firstInner) + 1;
 }
 
-void AuditedAudio::stopEffect(unsigned id) {
-    if (id > kIdBase && static_cast<std::uint64_t>(id - kIdBase) <= m_played) {
-        m_inner.stopEffect(m_firstInner + (id - kIdBase) - 1);
+// Our ids and the recording fake's advance together, one per play.
+void AuditedAudio::deviceStopEffect(EffectId id) {
+    m_inner.stopEffect(EffectId{m_firstInner + (effectIdValue(id) - kIdBase) - 1});
+}
+
+void AuditedAudio::ignoredStop(EffectId id, bool handedOut) {
+    if (handedOut) {
         return;
     }
     const Director* director = Director::current();

@@ -22,27 +22,11 @@ public:
     static constexpr unsigned kIdBase = 1u << 24;
 
     // `inner` records every call; it must outlive this player.
-    explicit AuditedAudio(RecordingAudio& inner) : m_inner(inner) {}
-
-    void playBackgroundMusic(const std::string& name, bool loop) override {
-        m_inner.playBackgroundMusic(name, loop);
-    }
-    void stopBackgroundMusic() override { m_inner.stopBackgroundMusic(); }
-    void pauseBackgroundMusic() override { m_inner.pauseBackgroundMusic(); }
-    void resumeBackgroundMusic() override { m_inner.resumeBackgroundMusic(); }
-    void setBackgroundMusicVolume(float volume) override { m_inner.setBackgroundMusicVolume(volume); }
-    [[nodiscard]] float backgroundMusicVolume() const override { return m_inner.backgroundMusicVolume(); }
-    unsigned playEffect(const std::string& name, bool loop) override;
-    // Ids this player handed out reach the recording fake; any other id is kept as a stray stop.
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override { m_inner.stopAllEffects(); }
-    void preloadEffect(const std::string& name) override { m_inner.preloadEffect(name); }
-    void setEffectsVolume(float volume) override { m_inner.setEffectsVolume(volume); }
-    [[nodiscard]] float effectsVolume() const override { return m_inner.effectsVolume(); }
+    explicit AuditedAudio(RecordingAudio& inner) : AudioPlayer(kIdBase + 1), m_inner(inner) {}
 
     // A stopEffect of an id that playEffect never returned, and the scene that made it.
     struct StrayStop {
-        unsigned id = 0;
+        EffectId id{};
         std::optional<SceneKind> scene;
     };
     // In the order they were made.
@@ -51,11 +35,27 @@ public:
     [[nodiscard]] std::uint64_t effectsPlayed() const { return m_played; }
     [[nodiscard]] RecordingAudio& recording() { return m_inner; }
 
+protected:
+    void devicePlayMusic(const std::string& name, bool loop) override {
+        m_inner.playBackgroundMusic(name, loop);
+    }
+    void deviceStopMusic() override { m_inner.stopBackgroundMusic(); }
+    void devicePauseMusic() override { m_inner.pauseBackgroundMusic(); }
+    void deviceResumeMusic() override { m_inner.resumeBackgroundMusic(); }
+    void deviceSetMusicVolume(float volume) override { m_inner.setBackgroundMusicVolume(volume); }
+    void devicePlayEffect(EffectId id, const std::string& name, bool loop) override;
+    void deviceStopEffect(EffectId id) override;
+    void deviceStopAllEffects() override { m_inner.stopAllEffects(); }
+    void devicePreloadEffect(const std::string& name) override { m_inner.preloadEffect(name); }
+    void deviceSetEffectsVolume(float volume) override { m_inner.setEffectsVolume(volume); }
+    // Ids this player never handed out are kept as stray stops.
+    void ignoredStop(EffectId id, bool handedOut) override;
+
 private:
     RecordingAudio& m_inner;
     std::vector<StrayStop> m_strays;
     std::uint64_t m_played = 0;
-    unsigned m_firstInner = 0; // the recording fake's id of our first play
+    std::uint32_t m_firstInner = 0; // the recording fake's id of our first play
 };
 
 } // namespace snug::reliability

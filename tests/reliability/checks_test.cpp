@@ -83,21 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AuditedAudio, IdsStayClearOfPlaceholdersHoweverManyArePlayed) {
     snug::RecordingAudio recording;
     AuditedAudio audio(recording);
-    unsigned last = 0;
+    snug::EffectId last{};
     for (int i = 0; i < 2000; ++i) {
         last = audio.playEffect("a.mp3", false);
-        ASSERT_GT(last, AuditedAudio::kIdBase);
+        ASSERT_GT(snug::effectIdValue(last), AuditedAudio::kIdBase);
     }
-    audio.stopEffect(1001); // a placeholder: the recording fake has an effect 1001, but nobody got that id
+    audio.stopEffect(
+        snug::EffectId{1001}); // a placeholder: the recording fake has an effect 1001, but nobody got that id
     ASSERT_EQ(audio.strayStops().size(), 1u);
-    EXPECT_EQ(audio.strayStops().front().id, 1001u);
+    EXPECT_EQ(audio.strayStops().front().id, snug::EffectId{1001});
     EXPECT_EQ(recording.playingEffects().size(), 2000u);
 
     audio.stopEffect(last);
     EXPECT_EQ(audio.strayStops().size(), 1u);
     EXPECT_EQ(recording.playingEffects().size(), 1999u);
     EXPECT_TRUE(recording.strayStops().empty());
-    audio.stopEffect(last + 1); // not yet handed out
+    audio.stopEffect(snug::EffectId{snug::effectIdValue(last) + 1}); // not yet handed out
     EXPECT_EQ(audio.strayStops().size(), 2u);
 }
 

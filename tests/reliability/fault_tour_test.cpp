@@ -3,6 +3,7 @@
 // state in range, and (under the sanitizers) without a memory fault.
 
 #include "engine/backends/fake/recording_log.hpp"
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "engine/director.hpp"
@@ -238,7 +239,8 @@ TEST_P(NoAudioDevice, TourGetsThroughOnASilentPlayer) {
     setenv("SDL_AUDIODRIVER", "snugtail_no_such_driver", 1);
     snug::SdlAudioConfig config;
     config.fallbackDriver.clear();
-    snug::SdlAudioPlayer audio(config);
+    snug::FfmpegSoundDecoder decoder;
+    snug::SdlAudioPlayer audio(decoder, config);
     ASSERT_TRUE(audio.driver().empty()) << "an audio device opened after all: " << audio.driver();
 
     const fs::path assets = withSounds ? fs::path(SNUG_TEST_ASSET_DIR) : freshTestDir("assets");

@@ -97,7 +97,7 @@ TEST_P(BathPlaceholderIds, ATouchEndLeavesTheShowerRunning) {
     if (manyEffectsPlayedBefore) {
         // The shower button plays its cue, then the loop: make the loop's id 1001, the happy sound's
         // placeholder.
-        while (audio.playEffect("earlier.mp3", false) < 999) {
+        while (snug::effectIdValue(audio.playEffect("earlier.mp3", false)) < 999) {
         }
         audio.stopAllEffects();
     }

@@ -183,7 +183,8 @@ private:
     std::string checkAudio() {
         AuditedAudio& audio = m_host.audio();
         std::string violation;
-        for (const auto& [id, scene] : audio.strayStops()) {
+        for (const auto& [effect, scene] : audio.strayStops()) {
+            const unsigned id = snug::effectIdValue(effect);
             const bool placeholder = id >= kFirstPlaceholderId && id <= kLastPlaceholderId;
             if (placeholder) {
                 ++m_report.placeholderStops[indexOf(scene.value_or(*m_kind))];

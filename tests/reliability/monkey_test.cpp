@@ -192,7 +192,7 @@ const PlantedFault kPlantedFaults[] = {
      [] {
          return [](GameHost& host) {
              if (runningIs(host, SceneKind::PetChoice)) {
-                 host.director().audio().stopEffect(4242);
+                 host.director().audio().stopEffect(snug::EffectId{4242});
              }
              return std::string();
          };

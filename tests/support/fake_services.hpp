@@ -32,7 +32,7 @@ struct FakeServices {
     bool keepsPhotos = true;
 
     [[nodiscard]] Services services() {
-        return {renderer, &audio, &http, &store, &host, &messageBox, keepsPhotos ? &photos : nullptr,
+        return {renderer,         &audio, &http, &store, &host, &messageBox, keepsPhotos ? &photos : nullptr,
                 &pictureDecoder()};
     }
 };

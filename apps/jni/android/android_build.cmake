@@ -4,10 +4,14 @@
 # Android host packages the pictures and sounds a desktop build generates (build/release/assets).
 #
 # What the NDK lacks and the build needs:
-#   - libjpeg-turbo cross-built for the ABI, found through pkg-config (PKG_CONFIG_LIBDIR pointing at its
-#     lib/pkgconfig folder): the JPEG decoder links it;
+#   - libjpeg-turbo cross-built for the ABI as a position-independent static archive
+#     (-DENABLE_SHARED=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON), found through pkg-config
+#     (PKG_CONFIG_LIBDIR pointing at its lib/pkgconfig folder): the preset's SNUG_JPEG_STATIC links it
+#     into the library, so an app ships one .so and the C++ runtime (libc++_shared.so);
 #   - stb's two headers (stb_image.h, stb_image_write.h), copied from Debian's libstb-dev when present, or
 #     from SNUG_STB_DIR (a folder holding stb/stb_image.h).
+# The preset also sets ANDROID_SUPPORT_FLEXIBLE_PAGE_SIZES (NDK r27 and later) beside the library's own
+# -Wl,-z,max-page-size=16384, for devices with 16 KB pages.
 # Nothing of this has been run on these machines, which have no NDK.
 
 set(SNUG_STB_DIR "" CACHE PATH "A folder holding stb/stb_image.h and stb/stb_image_write.h")

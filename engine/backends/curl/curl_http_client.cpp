@@ -30,9 +30,18 @@ CURLM* multiOf(void* multi) {
     return static_cast<CURLM*>(multi);
 }
 
+HttpRules rulesOf(const CurlHttpSettings& settings) {
+    HttpRules rules;
+    rules.maxBodyBytes = settings.maxBodyBytes;
+    rules.maxWaiting =
+        std::max<std::size_t>(1, settings.maxParallel) + std::max<std::size_t>(1, settings.maxQueued);
+    return rules;
+}
+
 } // namespace
 
-CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : m_settings(settings) {
+CurlHttpClient::CurlHttpClient(CurlHttpSettings settings)
+    : HttpClient(rulesOf(settings)), m_settings(settings) {
     initCurlOnce();
     m_multi = curl_multi_init();
     if (m_multi == nullptr) {
@@ -53,7 +62,6 @@ CurlHttpClient::~CurlHttpClient() {
     m_worker.join();
 
     // From here on this thread owns everything, so the requests (and their targets) die here.
-    const std::size_t abandoned = m_inFlight.size() + m_pending.size() + m_replies.size();
     for (auto& transfer : m_inFlight) {
         if (transfer->handle() != nullptr) {
             curl_multi_remove_handle(multiOf(m_multi), transfer->handle());
@@ -61,69 +69,34 @@ CurlHttpClient::~CurlHttpClient() {
     }
     m_inFlight.clear();
     m_pending.clear();
-    m_replies.clear();
     if (m_multi != nullptr) {
         curl_multi_cleanup(multiOf(m_multi));
     }
-    if (abandoned > 0) {
-        logWarning("http: shut down with %zu request(s) unfinished or undelivered", abandoned);
-    }
+    shutdownRequests();
 }
 
-void CurlHttpClient::send(std::shared_ptr<HttpRequest> request) {
-    if (!request) {
-        logWarning("http: ignoring a null request");
-        return;
-    }
-    // The URL is copied here so the worker never reads the request object itself.
-    Job job{request, request->url};
-    std::shared_ptr<HttpRequest> dropped;
-    std::size_t droppedCount = 0;
+std::string CurlHttpClient::deviceStart(RequestId id, const HttpRequest& request) {
     {
         std::lock_guard lock(m_mutex);
-        // An endpoint that never answers must not let waiting requests grow without bound: the oldest
-        // waiting one goes (its callback never runs), the newest is kept.
-        if (m_pending.size() >= std::max<std::size_t>(1, m_settings.maxQueued)) {
-            dropped = std::move(m_pending.front().request);
-            m_pending.pop_front();
-            droppedCount = ++m_dropped;
-        }
-        m_pending.push_back(std::move(job));
-    }
-    if (dropped) {
-        // One line for the first drop and then at every power of two, so a stuck endpoint cannot
-        // flood the log either.
-        if ((droppedCount & (droppedCount - 1)) == 0) {
-            logWarning("http: %zu requests waiting; dropped the oldest ('%s'), %zu dropped so far",
-                       m_settings.maxQueued, outsideText(dropped->tag).c_str(), droppedCount);
-        }
-        dropped.reset(); // here on the game thread, with its target
+        // The URL is copied here so the worker never reads the request object itself.
+        m_pending.push_back(Job{id, request.url});
     }
     m_wake.notify_one();
     if (m_multi != nullptr) {
         curl_multi_wakeup(multiOf(m_multi));
     }
+    return {};
 }
 
-void CurlHttpClient::dispatchReplies() {
-    std::deque<std::unique_ptr<HttpResponse>> ready;
-    {
-        std::lock_guard lock(m_mutex);
-        ready.swap(m_replies);
+bool CurlHttpClient::deviceDrop(RequestId id) {
+    std::lock_guard lock(m_mutex);
+    const auto it =
+        std::find_if(m_pending.begin(), m_pending.end(), [id](const Job& job) { return job.id == id; });
+    if (it == m_pending.end()) {
+        return false;
     }
-    // Unlocked, so a callback may send the next request.
-    for (auto& response : ready) {
-        HttpRequest& request = *response->request;
-        if (!response->succeeded) {
-            logWarning("http: request '%s' failed: %s", outsideText(request.tag).c_str(),
-                       outsideText(response->errorBuffer).c_str());
-        }
-        if (request.callback) {
-            request.callback(request.target.get(), response.get());
-        }
-        // The reply, and with it our reference to the request and its target, ends here.
-        response.reset();
-    }
+    m_pending.erase(it);
+    return true;
 }
 
 void CurlHttpClient::run() {
@@ -155,18 +128,18 @@ void CurlHttpClient::run() {
 }
 
 void CurlHttpClient::startJob(Job job) {
-    auto transfer = std::make_unique<CurlTransfer>(std::move(job.request), std::move(job.url), m_settings);
+    auto transfer = std::make_unique<CurlTransfer>(job.id, std::move(job.url), m_settings);
     if (m_multi == nullptr) {
-        deliver(transfer->fail("no curl multi handle"));
+        reply(job.id, CurlTransfer::fail("no curl multi handle"));
         return;
     }
     if (transfer->handle() == nullptr) {
-        deliver(transfer->fail(transfer->setupError()));
+        reply(job.id, CurlTransfer::fail(transfer->setupError()));
         return;
     }
     const CURLMcode added = curl_multi_add_handle(multiOf(m_multi), transfer->handle());
     if (added != CURLM_OK) {
-        deliver(transfer->fail(curl_multi_strerror(added)));
+        reply(job.id, CurlTransfer::fail(curl_multi_strerror(added)));
         return;
     }
     m_inFlight.push_back(std::move(transfer));
@@ -187,14 +160,9 @@ void CurlHttpClient::collectFinished() {
         if (it == m_inFlight.end()) {
             continue;
         }
-        deliver((*it)->finish(result));
+        reply((*it)->id(), (*it)->finish(result));
         m_inFlight.erase(it);
     }
-}
-
-void CurlHttpClient::deliver(std::unique_ptr<HttpResponse> response) {
-    std::lock_guard lock(m_mutex);
-    m_replies.push_back(std::move(response));
 }
 
 } // namespace snug

@@ -36,6 +36,8 @@ struct CurlHttpSettings {
 // destroy the client on the game thread.
 class CurlHttpClient final : public HttpClient {
 public:
+    // The rules' body cap and waiting bound (maxParallel + maxQueued) come from `settings`; curl keeps
+    // the time.
     explicit CurlHttpClient(CurlHttpSettings settings = {});
     // Stops the worker at once, abandoning transfers in flight; undelivered replies are dropped
     // without their callbacks.
@@ -43,24 +45,22 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    // Only http and https URLs are fetched; anything else fails with curl's error text. The request
-    // must not be changed after it is sent. With `maxQueued` requests already waiting, the oldest
-    // waiting one is dropped without its callback (logged at the first drop and every power of two).
-    void send(std::shared_ptr<HttpRequest> request) override;
-    // Runs the callbacks of the replies that have arrived; replies arriving meanwhile wait for the
-    // next call. Never waits for the network.
-    void dispatchReplies() override;
+protected:
+    // Only http and https URLs are fetched; anything else fails with curl's error text. With
+    // `maxQueued` requests already waiting for a transfer slot, the oldest of those is dropped.
+    std::string deviceStart(RequestId id, const HttpRequest& request) override;
+    // Lets go of a request still waiting for a slot; one in flight runs on.
+    bool deviceDrop(RequestId id) override;
 
 private:
     struct Job {
-        std::shared_ptr<HttpRequest> request;
+        RequestId id;
         std::string url;
     };
 
     void run();
     void startJob(Job job);
     void collectFinished();
-    void deliver(std::unique_ptr<HttpResponse> response);
 
     const CurlHttpSettings m_settings;
     void* m_multi = nullptr; // CURLM*, kept out of this header.
@@ -68,9 +68,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_pending;
-    std::deque<std::unique_ptr<HttpResponse>> m_replies;
     bool m_stopping = false;
-    std::size_t m_dropped = 0;
 
     // Worker-only while the worker runs; the destructor clears it after the join.
     std::vector<std::unique_ptr<CurlTransfer>> m_inFlight;

@@ -4,9 +4,8 @@
 
 namespace snug {
 
-CurlTransfer::CurlTransfer(std::shared_ptr<HttpRequest> request, std::string url,
-                           const CurlHttpSettings& settings)
-    : m_request(std::move(request)), m_url(std::move(url)), m_maxBody(settings.maxBodyBytes) {
+CurlTransfer::CurlTransfer(RequestId id, std::string url, const CurlHttpSettings& settings)
+    : m_id(id), m_url(std::move(url)), m_maxBody(settings.maxBodyBytes) {
     m_easy = curl_easy_init();
     if (m_easy == nullptr) {
         m_setupError = "cannot create a curl handle";
@@ -75,33 +74,25 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
     return bytes;
 }
 
-std::unique_ptr<HttpResponse> CurlTransfer::finish(CURLcode result) {
-    auto response = std::make_unique<HttpResponse>();
-    response->request = std::move(m_request);
-    long status = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
-    response->responseCode = status;
-
+HttpReply CurlTransfer::finish(CURLcode result) {
+    HttpReply reply;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &reply.status);
     if (m_overLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        response->errorBuffer = "reply body larger than " + std::to_string(m_maxBody) + " bytes";
+        reply.bodyTooLarge = true;
     } else if (result != CURLE_OK) {
-        response->errorBuffer = m_error[0] != '\0' ? m_error : curl_easy_strerror(result);
-    } else if (status < 200 || status > 299) {
-        response->errorBuffer = "HTTP status " + std::to_string(status);
-        response->data = std::move(m_body);
+        reply.broken = true;
+        reply.error = m_error[0] != '\0' ? m_error : curl_easy_strerror(result);
     } else {
-        response->succeeded = true;
-        response->data = std::move(m_body);
+        reply.body = std::move(m_body);
     }
     m_body = {};
-    return response;
+    return reply;
 }
 
-std::unique_ptr<HttpResponse> CurlTransfer::fail(const std::string& error) {
-    auto response = std::make_unique<HttpResponse>();
-    response->request = std::move(m_request);
-    response->errorBuffer = error;
-    return response;
+HttpReply CurlTransfer::fail(const std::string& error) {
+    HttpReply reply;
+    reply.error = error;
+    return reply;
 }
 
 } // namespace snug

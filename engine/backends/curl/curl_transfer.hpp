@@ -10,11 +10,11 @@
 
 namespace snug {
 
-// One GET on its own easy handle. The worker thread creates, runs and finishes it; it holds the request
-// only until finish() hands it to the reply.
+// One GET on its own easy handle. The worker thread creates, runs and finishes it; the request itself
+// stays with the client.
 class CurlTransfer {
 public:
-    CurlTransfer(std::shared_ptr<HttpRequest> request, std::string url, const CurlHttpSettings& settings);
+    CurlTransfer(RequestId id, std::string url, const CurlHttpSettings& settings);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -22,16 +22,17 @@ public:
     // The configured handle, or nullptr when it could not be set up (setupError() says why).
     [[nodiscard]] CURL* handle() const { return m_easy; }
     [[nodiscard]] const std::string& setupError() const { return m_setupError; }
-    // Turns curl's result into the reply, which takes over the request.
-    [[nodiscard]] std::unique_ptr<HttpResponse> finish(CURLcode result);
-    // A reply for a transfer that never ran, which takes over the request.
-    [[nodiscard]] std::unique_ptr<HttpResponse> fail(const std::string& error);
+    [[nodiscard]] RequestId id() const { return m_id; }
+    // Turns curl's result into the reply.
+    [[nodiscard]] HttpReply finish(CURLcode result);
+    // A reply for a transfer that never ran.
+    [[nodiscard]] static HttpReply fail(const std::string& error);
 
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     bool configure(const CurlHttpSettings& settings);
 
-    std::shared_ptr<HttpRequest> m_request;
+    RequestId m_id;
     std::string m_url;
     CURL* m_easy = nullptr;
     std::vector<char> m_body;

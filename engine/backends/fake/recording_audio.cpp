@@ -3,67 +3,62 @@
 #include <algorithm>
 
 namespace snug {
-namespace {
-float clampVolume(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-} // namespace
 
-void RecordingAudio::playBackgroundMusic(const std::string& name, bool loop) {
-    m_calls.push_back({"playMusic", name, loop, 0, m_musicVolume});
+void RecordingAudio::devicePlayMusic(const std::string& name, bool loop) {
+    m_calls.push_back({"playMusic", name, loop, {}, backgroundMusicVolume()});
     m_music = name;
     m_musicPaused = false;
 }
 
-void RecordingAudio::stopBackgroundMusic() {
+void RecordingAudio::deviceStopMusic() {
     m_calls.push_back({"stopMusic", m_music});
     m_music.clear();
     m_musicPaused = false;
 }
 
-void RecordingAudio::pauseBackgroundMusic() {
+void RecordingAudio::devicePauseMusic() {
     m_calls.push_back({"pauseMusic", m_music});
     m_musicPaused = !m_music.empty();
 }
 
-void RecordingAudio::resumeBackgroundMusic() {
+void RecordingAudio::deviceResumeMusic() {
     m_calls.push_back({"resumeMusic", m_music});
     m_musicPaused = false;
 }
 
-void RecordingAudio::setBackgroundMusicVolume(float volume) {
-    m_musicVolume = clampVolume(volume);
-    m_calls.push_back({"musicVolume", {}, false, 0, m_musicVolume});
+void RecordingAudio::deviceSetMusicVolume(float volume) {
+    m_calls.push_back({"musicVolume", {}, false, {}, volume});
 }
 
-unsigned RecordingAudio::playEffect(const std::string& name, bool loop) {
-    const unsigned id = m_nextId++;
-    m_effects[id] = {name, loop, m_effectsVolume};
-    m_calls.push_back({"playEffect", name, loop, id, m_effectsVolume});
-    return id;
+void RecordingAudio::devicePlayEffect(EffectId id, const std::string& name, bool loop) {
+    m_effects[id] = {name, loop, effectsVolume()};
+    m_calls.push_back({"playEffect", name, loop, id, effectsVolume()});
 }
 
-void RecordingAudio::stopEffect(unsigned id) {
+void RecordingAudio::deviceStopEffect(EffectId id) {
     m_calls.push_back({"stopEffect", {}, false, id});
-    if (id == 0 || id >= m_nextId) {
-        m_strayStops.push_back(id);
-    }
     m_effects.erase(id);
 }
 
-void RecordingAudio::stopAllEffects() {
+void RecordingAudio::ignoredStop(EffectId id, bool handedOut) {
+    m_calls.push_back({"stopEffect", {}, false, id});
+    if (!handedOut) {
+        m_strayStops.push_back(id);
+    }
+}
+
+void RecordingAudio::deviceStopAllEffects() {
     m_calls.push_back({"stopAllEffects", {}});
     m_effects.clear();
 }
 
-void RecordingAudio::preloadEffect(const std::string& name) {
+void RecordingAudio::devicePreloadEffect(const std::string& name) {
     m_calls.push_back({"preload", name});
     m_preloaded.push_back(name);
 }
 
-void RecordingAudio::setEffectsVolume(float volume) {
-    m_effectsVolume = clampVolume(volume);
-    m_calls.push_back({"effectsVolume", {}, false, 0, m_effectsVolume});
+void RecordingAudio::deviceSetEffectsVolume(float volume) {
+    m_calls.push_back({"effectsVolume", {}, false, {}, volume});
 }
 
 std::vector<RecordingAudio::Call> RecordingAudio::callsOf(const std::string& op) const {

@@ -8,7 +8,8 @@
 
 namespace snug {
 
-// An audio player that plays nothing and remembers every call and the state it would be in.
+// An audio player that plays nothing and remembers every call and the state it would be in. It keeps
+// the same rules as every player (the base's): volumes as clamped, ids as handed out.
 class RecordingAudio final : public AudioPlayer {
 public:
     struct Call {
@@ -16,7 +17,7 @@ public:
                           // "playEffect", "stopEffect", "stopAllEffects", "preload", "effectsVolume"
         std::string name; // asset name where the call has one
         bool loop = false;
-        unsigned id = 0;  // the effect id returned or stopped
+        EffectId id{};    // the effect id returned or stopped
         float volume = 0; // the volume set, or the effects volume in force at playEffect
     };
     struct Effect {
@@ -25,19 +26,6 @@ public:
         float volume;
     };
 
-    void playBackgroundMusic(const std::string& name, bool loop) override;
-    void stopBackgroundMusic() override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    void setBackgroundMusicVolume(float volume) override;
-    [[nodiscard]] float backgroundMusicVolume() const override { return m_musicVolume; }
-    unsigned playEffect(const std::string& name, bool loop) override;
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override;
-    void preloadEffect(const std::string& name) override;
-    void setEffectsVolume(float volume) override;
-    [[nodiscard]] float effectsVolume() const override { return m_effectsVolume; }
-
     [[nodiscard]] const std::vector<Call>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
     [[nodiscard]] std::vector<Call> callsOf(const std::string& op) const;
@@ -45,21 +33,32 @@ public:
     [[nodiscard]] bool isMusicPlaying() const { return !m_music.empty() && !m_musicPaused; }
     [[nodiscard]] bool isMusicPaused() const { return m_musicPaused; }
     // Effects started and not stopped (once effects never end by themselves here).
-    [[nodiscard]] const std::map<unsigned, Effect>& playingEffects() const { return m_effects; }
+    [[nodiscard]] const std::map<EffectId, Effect>& playingEffects() const { return m_effects; }
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
-    // Ids passed to stopEffect that this player never returned.
-    [[nodiscard]] const std::vector<unsigned>& strayStops() const { return m_strayStops; }
+    // Ids passed to stopEffect that this player never returned. Every stopEffect is among calls(),
+    // also the ones the rules kept from the device.
+    [[nodiscard]] const std::vector<EffectId>& strayStops() const { return m_strayStops; }
+
+protected:
+    void devicePlayMusic(const std::string& name, bool loop) override;
+    void deviceStopMusic() override;
+    void devicePauseMusic() override;
+    void deviceResumeMusic() override;
+    void deviceSetMusicVolume(float volume) override;
+    void devicePlayEffect(EffectId id, const std::string& name, bool loop) override;
+    void deviceStopEffect(EffectId id) override;
+    void deviceStopAllEffects() override;
+    void devicePreloadEffect(const std::string& name) override;
+    void deviceSetEffectsVolume(float volume) override;
+    void ignoredStop(EffectId id, bool handedOut) override;
 
 private:
     std::vector<Call> m_calls;
     std::string m_music;
     bool m_musicPaused = false;
-    float m_musicVolume = 1;
-    float m_effectsVolume = 1;
-    unsigned m_nextId = 1;
-    std::map<unsigned, Effect> m_effects;
+    std::map<EffectId, Effect> m_effects;
     std::vector<std::string> m_preloaded;
-    std::vector<unsigned> m_strayStops;
+    std::vector<EffectId> m_strayStops;
 };
 
 } // namespace snug

@@ -1,37 +1,31 @@
 #include "engine/backends/fake/recording_http.hpp"
 
+#include <algorithm>
+
 namespace snug {
 
-void RecordingHttp::send(std::shared_ptr<HttpRequest> request) {
-    if (!request) {
-        return;
-    }
-    m_sent.push_back({request->url, request->tag});
-    m_pending.push_back(std::move(request));
+std::string RecordingHttp::deviceStart(RequestId id, const HttpRequest& request) {
+    m_sent.push_back({request.url, request.tag});
+    m_pending.push_back(id);
+    return {};
+}
+
+bool RecordingHttp::deviceDrop(RequestId id) {
+    std::erase(m_pending, id);
+    return true;
 }
 
 void RecordingHttp::answerAll(long code, const std::string& body, const std::string& error) {
-    for (auto& request : m_pending) {
-        auto response = std::make_shared<HttpResponse>();
-        response->request = std::move(request);
-        response->responseCode = code;
-        response->succeeded = code >= 200 && code < 300;
-        response->data.assign(body.begin(), body.end());
-        response->errorBuffer = error;
-        m_replies.push_back(std::move(response));
-    }
+    const auto pending = std::move(m_pending);
     m_pending.clear();
+    for (const RequestId id : pending) {
+        reply(id, HttpReply{code, std::vector<char>(body.begin(), body.end()), false, error});
+    }
 }
 
-void RecordingHttp::dispatchReplies() {
-    auto replies = std::move(m_replies);
-    m_replies.clear();
-    for (auto& response : replies) {
-        HttpRequest& request = *response->request;
-        if (request.callback) {
-            request.callback(request.target.get(), response.get());
-        }
-    }
+void RecordingHttp::dropAll() {
+    m_pending.clear();
+    forgetWaiting();
 }
 
 } // namespace snug

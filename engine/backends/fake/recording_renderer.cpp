@@ -31,7 +31,8 @@ TextureInfo RecordingRenderer::createRenderTarget(int width, int height) {
 }
 
 void RecordingRenderer::bindTarget(TextureHandle target, float width, float height) {
-    m_calls.push_back(target == TextureHandle{} ? "bind window" : "bind " + std::to_string(handleValue(target)));
+    m_calls.push_back(target == TextureHandle{} ? "bind window"
+                                                : "bind " + std::to_string(handleValue(target)));
     m_bound = target;
     m_inner.bindTarget(target, width, height);
 }

@@ -55,8 +55,8 @@ public:
     [[nodiscard]] std::uint64_t drawCallsInto(TextureHandle target) const;
 
     // Every call but drawQuads, one line each: "load <name>" (createTexture), "upload <name>",
-    // "release <handle>", "create target", "bind window", "bind <handle>", "clear", "begin frame", "end frame",
-    // "read <handle>", "write <handle>", "context lost", "context restored".
+    // "release <handle>", "create target", "bind window", "bind <handle>", "clear", "begin frame", "end
+    // frame", "read <handle>", "write <handle>", "context lost", "context restored".
     [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
     // Adds a line of the caller's own to the log, to show where something else happened in between.

@@ -20,8 +20,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> readSoundAsset(const std::strin
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
 }
 
-std::shared_ptr<const PcmBuffer> decodeAudio(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                             const std::string& name, PcmFormat format, DecodeLimits limits) {
+std::shared_ptr<const PcmSound> decodeAudio(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                            const std::string& name, PcmFormat format, DecodeLimits limits) {
     const std::string shown = outsideText(name);
     if (format.sampleRate <= 0 || format.channels <= 0 || limits.maxSeconds <= 0 || !bytes) {
         logWarning("audio: cannot decode %s to %d Hz x %d channels, at most %d s", shown.c_str(),
@@ -37,7 +37,7 @@ std::shared_ptr<const PcmBuffer> decodeAudio(std::shared_ptr<const std::vector<s
     }
     const auto maxFrames =
         static_cast<std::size_t>(limits.maxSeconds) * static_cast<std::size_t>(format.sampleRate);
-    auto buffer = std::make_shared<PcmBuffer>();
+    auto buffer = std::make_shared<PcmSound>();
     buffer->format = format;
     // One extra frame tells a sound of exactly the limit from a longer one.
     stream->read(buffer->samples, maxFrames + 1, deadline);
@@ -60,8 +60,8 @@ std::shared_ptr<const PcmBuffer> decodeAudio(std::shared_ptr<const std::vector<s
     return buffer;
 }
 
-std::shared_ptr<const PcmBuffer> decodeAudioAsset(const std::string& name, PcmFormat format,
-                                                  DecodeLimits limits) {
+std::shared_ptr<const PcmSound> decodeAudioAsset(const std::string& name, PcmFormat format,
+                                                 DecodeLimits limits) {
     auto bytes = readSoundAsset(name);
     return bytes ? decodeAudio(std::move(bytes), name, format, limits) : nullptr;
 }

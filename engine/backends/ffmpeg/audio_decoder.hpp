@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/pcm_sound.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -19,6 +19,11 @@ inline constexpr int kMaxDecodedSeconds = 30;
 // The longest one whole decode may take; a file that would take longer is refused or cut there.
 inline constexpr std::chrono::milliseconds kMaxDecodeTime{2000};
 
+// The largest block ffmpeg may allocate while it reads or decodes a sound: far above what the
+// game's sounds need (a 16 MB file's whole sample index is a few MB), far below what a hostile
+// file's declared tables would take.
+inline constexpr std::size_t kMaxSoundAllocBytes = 16 * 1024 * 1024;
+
 struct DecodeLimits {
     int maxSeconds = kMaxDecodedSeconds;
     std::chrono::milliseconds maxTime = kMaxDecodeTime;
@@ -32,12 +37,12 @@ struct DecodeLimits {
 // as needed. `name` is only for the log, which gets at most one line per call: bytes that are not a
 // sound, or have no audio, give nullptr; a sound damaged in places, longer than the limit or slower
 // to decode than it allows, gives what decoded. Blocking: the game thread, never the audio one.
-[[nodiscard]] std::shared_ptr<const PcmBuffer>
+[[nodiscard]] std::shared_ptr<const PcmSound>
 decodeAudio(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& name, PcmFormat format,
             DecodeLimits limits = {});
 
 // readSoundAsset, then decodeAudio.
-[[nodiscard]] std::shared_ptr<const PcmBuffer> decodeAudioAsset(const std::string& name, PcmFormat format,
-                                                                DecodeLimits limits = {});
+[[nodiscard]] std::shared_ptr<const PcmSound> decodeAudioAsset(const std::string& name, PcmFormat format,
+                                                               DecodeLimits limits = {});
 
 } // namespace snug

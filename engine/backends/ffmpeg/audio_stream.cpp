@@ -1,14 +1,19 @@
 #include "engine/backends/ffmpeg/audio_stream.hpp"
 
+#include "engine/backends/ffmpeg/audio_decoder.hpp"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -46,9 +51,15 @@ AVChannelLayout usableLayout(const AVChannelLayout& layout) {
 }
 
 // ffmpeg's own messages would add several lines per damaged file; the decoder reports one instead.
-void quietLibraries() {
+// No block ffmpeg allocates may pass the sound budget: a container's tables are sized by what it
+// declares (an MP4 sample index takes 24 bytes per declared sample) before any audio is read, so a
+// few KB could otherwise make it ask for gigabytes. A refused table reads as a file without audio.
+void setUpLibraries() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kMaxSoundAllocBytes);
+    });
 }
 
 // The codecs of the sounds the game ships; anything else inside an MP4 is refused.
@@ -160,7 +171,7 @@ struct AudioStream::Parts {
 std::unique_ptr<AudioStream> AudioStream::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                PcmFormat format, DecodeDeadline deadline,
                                                std::string* problem) {
-    quietLibraries();
+    setUpLibraries();
     auto failed = [problem](const char* what, int code) -> std::unique_ptr<AudioStream> {
         *problem = code != 0 ? std::string(what) + ": " + errorText(code) : std::string(what);
         return nullptr;
@@ -232,6 +243,54 @@ void AudioStream::receive(std::vector<float>& out) {
     }
 }
 
+// The demuxer marks the first packet of a file with the encoder's priming to skip. After a seek back
+// some demuxers (MP3) do not mark it again: the first pass's mark is then put back, so that every pass
+// of a loop sounds the same.
+void AudioStream::primePass(AVPacket& packet) {
+    if (!m_firstPacketOfPass) {
+        return;
+    }
+    m_firstPacketOfPass = false;
+    std::size_t size = 0;
+    const std::uint8_t* mark = av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+    if (!m_rewound) {
+        m_firstPacketByte = packet.pos;
+        if (mark != nullptr && size >= 4) {
+            m_primingFrames = AV_RL32(mark);
+        }
+        return;
+    }
+    if (mark == nullptr && m_primingFrames > 0) {
+        if (std::uint8_t* added = av_packet_new_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, 10)) {
+            std::memset(added, 0, 10);
+            AV_WL32(added, m_primingFrames);
+        }
+    }
+}
+
+bool AudioStream::rewind(DecodeDeadline deadline) {
+    m_parts->input->setDeadline(deadline);
+    AVFormatContext* input = m_parts->input->format();
+    const AVStream* stream = input->streams[m_parts->stream];
+    // Back to the byte where the first packet began where the container can (MP3); otherwise just before
+    // the start time, so that the seek lands on the very first packet: an MP4's first AAC packet comes
+    // before time 0 (the encoder's priming), and the demuxer skips that priming again only when the
+    // seek reaches the packet that holds it.
+    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const bool byByte = m_firstPacketByte >= 0 && (input->iformat->flags & AVFMT_NO_BYTE_SEEK) == 0 &&
+                        av_seek_frame(input, -1, m_firstPacketByte, AVSEEK_FLAG_BYTE) >= 0;
+    if (!byByte && av_seek_frame(input, m_parts->stream, start - 1, AVSEEK_FLAG_BACKWARD) < 0) {
+        return false;
+    }
+    // The decoder was drained at the end of the last pass; this readies it for more.
+    avcodec_flush_buffers(m_parts->decoder.get());
+    m_parts->converter = std::make_unique<Converter>(m_format);
+    m_ended = false;
+    m_rewound = true;
+    m_firstPacketOfPass = true;
+    return true;
+}
+
 std::size_t AudioStream::read(std::vector<float>& out, std::size_t frames, DecodeDeadline deadline) {
     const std::size_t channels = static_cast<std::size_t>(m_format.channels);
     const std::size_t start = out.size();
@@ -259,6 +318,7 @@ std::size_t AudioStream::read(std::vector<float>& out, std::size_t frames, Decod
             break;
         }
         if (packet->stream_index == m_parts->stream) {
+            primePass(*packet);
             if (const int sent = avcodec_send_packet(m_parts->decoder.get(), packet); sent < 0) {
                 fail("damaged audio", sent);
             }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/backends/ffmpeg/memory_input.hpp"
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/pcm_sound.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct AVPacket;
 
 namespace snug {
 
@@ -29,7 +31,10 @@ public:
     // at the end of the sound or once `deadline` has passed. Returns the frames appended. A damaged
     // packet is skipped: the rest still plays, and problem() says what went wrong first.
     std::size_t read(std::vector<float>& out, std::size_t frames, DecodeDeadline deadline);
-    // No more frames will come.
+    // Goes back to the start of the sound for another pass, without reading the file's headers again.
+    // False when the file cannot seek: the stream stays ended.
+    bool rewind(DecodeDeadline deadline);
+    // No more frames will come (until a rewind).
     [[nodiscard]] bool ended() const { return m_ended; }
     // The first thing that went wrong while reading, empty if nothing did.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
@@ -42,11 +47,16 @@ private:
     AudioStream(PcmFormat format, std::unique_ptr<Parts> parts);
     void fail(const char* what, int code);
     void receive(std::vector<float>& out);
+    void primePass(AVPacket& packet);
 
     PcmFormat m_format;
     std::unique_ptr<Parts> m_parts;
     bool m_ended = false;
     std::string m_problem;
+    bool m_firstPacketOfPass = true;
+    bool m_rewound = false;
+    std::uint32_t m_primingFrames = 0;   // the first pass's priming, in the file's own samples
+    std::int64_t m_firstPacketByte = -1; // where the first pass's first packet began in the file
 };
 
 } // namespace snug

@@ -156,7 +156,8 @@ bool Gles2Renderer::updateTexture(TextureHandle handle, const DecodedImage& imag
     const auto it = m_records.find(handle);
     if (it == m_records.end() || it->second.isTarget() || image.width != it->second.width ||
         image.height != it->second.height ||
-        image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        image.rgba.size() <
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         return false;
     }
     Record& record = it->second;

@@ -5,13 +5,16 @@
 #include "engine/backends/jni/jni_refs.hpp"
 #include "engine/log.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace snug {
 
 std::optional<std::vector<std::uint8_t>> JniAssetSource::read(const std::string& name,
                                                               std::size_t maxBytes) const {
     JNIEnv* env = m_bridge.attachCurrentThread();
     jmethodID method =
-        env ? findStaticMethod(env, m_assets.get(), "read", "(Ljava/lang/String;)[B") : nullptr;
+        env ? findStaticMethod(env, m_assets.get(), "read", "(Ljava/lang/String;I)[B") : nullptr;
     if (!method) {
         return std::nullopt; // no host, or one without assets: the caller reports the missing picture
     }
@@ -19,8 +22,12 @@ std::optional<std::vector<std::uint8_t>> JniAssetSource::read(const std::string&
     if (!jname) {
         return std::nullopt;
     }
+    // The host learns the cap before it copies anything into its heap: an oversized asset is answered
+    // with null, never with a huge array made only to be refused here.
+    const jint cap = static_cast<jint>(
+        std::min<std::size_t>(maxBytes, static_cast<std::size_t>(std::numeric_limits<jint>::max())));
     JniLocal<jbyteArray> bytes(
-        env, static_cast<jbyteArray>(env->CallStaticObjectMethod(m_assets.get(), method, jname.get())));
+        env, static_cast<jbyteArray>(env->CallStaticObjectMethod(m_assets.get(), method, jname.get(), cap)));
     if (const std::optional<std::string> thrown = takeJavaException(env)) {
         log("assets: the host's read of %s threw %s", name.c_str(), thrown->c_str());
         return std::nullopt;
@@ -30,8 +37,9 @@ std::optional<std::vector<std::uint8_t>> JniAssetSource::read(const std::string&
     }
     const jsize length = env->GetArrayLength(bytes.get());
     if (length < 0 || static_cast<std::size_t>(length) > maxBytes) {
-        log("assets: %s is %d bytes, more than the %zu allowed", name.c_str(), static_cast<int>(length),
-            maxBytes);
+        // The host ignored the cap it was given: still refused, and said so.
+        log("assets: the host answered %s with %d bytes, more than the %zu asked for", name.c_str(),
+            static_cast<int>(length), maxBytes);
         return std::nullopt;
     }
     std::vector<std::uint8_t> out(static_cast<std::size_t>(length));

@@ -7,9 +7,11 @@ namespace snug {
 class JniHostBridge;
 class JniHostClass;
 
-// The assets inside the host's package, read through the host's static `read(String name)` returning
-// `byte[]` (null for a missing asset). A host that throws, returns null or returns more than the cap
-// gives nothing, and the caller's own missing-asset path follows (a 0 x 0 picture, a silent sound).
+// The assets inside the host's package, read through the host's static `byte[] read(String name, int
+// maxBytes)`: null for a missing asset and for one larger than maxBytes (the host checks the size before
+// it copies, so an oversized asset never lands in the Java heap). A host that throws, returns null or
+// returns more than the cap anyway gives nothing, and the caller's own missing-asset path follows (a
+// 0 x 0 picture, a silent sound).
 // Any thread: the bridge attaches threads the VM has not seen.
 class JniAssetSource final : public AssetSource {
 public:

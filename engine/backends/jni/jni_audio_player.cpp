@@ -10,14 +10,6 @@
 #include <cstring>
 
 namespace snug {
-namespace {
-
-float clampVolume(float volume) {
-    // NaN has no place between 0 and 1: it becomes silence rather than reaching the host.
-    return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
-}
-
-} // namespace
 
 bool JniAudioPlayer::call(const char* method, const char* signature, ...) {
     JNIEnv* env = m_bridge.attachCurrentThread();
@@ -53,7 +45,7 @@ void JniAudioPlayer::reportUnplayable(const std::string& name) {
     }
 }
 
-void JniAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
+void JniAudioPlayer::devicePlayMusic(const std::string& name, bool loop) {
     JNIEnv* env = m_bridge.attachCurrentThread();
     if (!env) {
         return;
@@ -64,51 +56,44 @@ void JniAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
     }
 }
 
-void JniAudioPlayer::stopBackgroundMusic() {
+void JniAudioPlayer::deviceStopMusic() {
     call("stopMusic", "()V");
 }
 
-void JniAudioPlayer::pauseBackgroundMusic() {
+void JniAudioPlayer::devicePauseMusic() {
     call("pauseMusic", "()V");
 }
 
-void JniAudioPlayer::resumeBackgroundMusic() {
+void JniAudioPlayer::deviceResumeMusic() {
     call("resumeMusic", "()V");
 }
 
-void JniAudioPlayer::setBackgroundMusicVolume(float volume) {
-    m_musicVolume = clampVolume(volume);
-    call("setMusicVolume", "(F)V", static_cast<jdouble>(m_musicVolume)); // a float travels as a double
+void JniAudioPlayer::deviceSetMusicVolume(float volume) {
+    call("setMusicVolume", "(F)V", static_cast<jdouble>(volume)); // a float travels as a double
 }
 
-unsigned JniAudioPlayer::playEffect(const std::string& name, bool loop) {
-    // The id is spent whether or not the host can play the sound: the game may stop it later.
-    const unsigned id = m_nextId++;
+void JniAudioPlayer::devicePlayEffect(EffectId id, const std::string& name, bool loop) {
     JNIEnv* env = m_bridge.attachCurrentThread();
     if (!env) {
-        return id;
-    }
-    JniLocal<jstring> jname(env, newJavaString(env, name));
-    if (!jname || !call("playEffect", "(ILjava/lang/String;Z)Z", static_cast<jint>(id), jname.get(),
-                        loop ? JNI_TRUE : JNI_FALSE)) {
-        reportUnplayable(name);
-    }
-    return id;
-}
-
-void JniAudioPlayer::stopEffect(unsigned id) {
-    // Only ids handed out reach the host; it ignores those that ended by themselves.
-    if (id == 0 || id >= m_nextId) {
         return;
     }
-    call("stopEffect", "(I)V", static_cast<jint>(id));
+    JniLocal<jstring> jname(env, newJavaString(env, name));
+    if (!jname || !call("playEffect", "(ILjava/lang/String;Z)Z", static_cast<jint>(effectIdValue(id)),
+                        jname.get(), loop ? JNI_TRUE : JNI_FALSE)) {
+        reportUnplayable(name);
+    }
 }
 
-void JniAudioPlayer::stopAllEffects() {
+void JniAudioPlayer::deviceStopEffect(EffectId id) {
+    // The host ignores ids that ended by themselves.
+    call("stopEffect", "(I)V", static_cast<jint>(effectIdValue(id)));
+}
+
+void JniAudioPlayer::deviceStopAllEffects() {
     call("stopAllEffects", "()V");
 }
 
-void JniAudioPlayer::preloadEffect(const std::string& name) {
+void JniAudioPlayer::devicePreloadEffect(const std::string& name) {
     JNIEnv* env = m_bridge.attachCurrentThread();
     if (!env) {
         return;
@@ -119,9 +104,8 @@ void JniAudioPlayer::preloadEffect(const std::string& name) {
     }
 }
 
-void JniAudioPlayer::setEffectsVolume(float volume) {
-    m_effectsVolume = clampVolume(volume);
-    call("setEffectsVolume", "(F)V", static_cast<jdouble>(m_effectsVolume));
+void JniAudioPlayer::deviceSetEffectsVolume(float volume) {
+    call("setEffectsVolume", "(F)V", static_cast<jdouble>(volume));
 }
 
 } // namespace snug

@@ -23,29 +23,27 @@ class JniHostClass;
 //     void    setEffectsVolume(float volume)            0..1
 //     void    preloadEffect(String name)
 //
-// The ids are ours, never 0 and never reused, so a stop can never reach another effect; the host only
-// maps them to its own streams. Volumes are clamped and kept here. A sound the host cannot play logs
-// one line per name; a host method that is missing logs once and is skipped after that; whatever the
-// host throws is cleared and logged. Game thread only.
+// The ids are the player's (the base's rules: never 0, never reused, a stray stop never reaches the
+// host), so a stop can never reach another effect; the host only maps them to its own streams. A sound the
+// host cannot play logs one line per name; a host method that is missing logs once and is skipped after that;
+// whatever the host throws is cleared and logged. Game thread only.
 class JniAudioPlayer final : public AudioPlayer {
 public:
     // Both must outlive the player.
     JniAudioPlayer(const JniHostBridge& bridge, const JniHostClass& audio)
         : m_bridge(bridge), m_audio(audio) {}
 
-    void playBackgroundMusic(const std::string& name, bool loop) override;
-    void stopBackgroundMusic() override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    void setBackgroundMusicVolume(float volume) override;
-    [[nodiscard]] float backgroundMusicVolume() const override { return m_musicVolume; }
-
-    unsigned playEffect(const std::string& name, bool loop) override;
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override;
-    void preloadEffect(const std::string& name) override;
-    void setEffectsVolume(float volume) override;
-    [[nodiscard]] float effectsVolume() const override { return m_effectsVolume; }
+protected:
+    void devicePlayMusic(const std::string& name, bool loop) override;
+    void deviceStopMusic() override;
+    void devicePauseMusic() override;
+    void deviceResumeMusic() override;
+    void deviceSetMusicVolume(float volume) override;
+    void devicePlayEffect(EffectId id, const std::string& name, bool loop) override;
+    void deviceStopEffect(EffectId id) override;
+    void deviceStopAllEffects() override;
+    void devicePreloadEffect(const std::string& name) override;
+    void deviceSetEffectsVolume(float volume) override;
 
 private:
     // Calls a host method returning void or boolean; false when it is missing, threw or said false.
@@ -54,9 +52,6 @@ private:
 
     const JniHostBridge& m_bridge;
     const JniHostClass& m_audio;
-    float m_musicVolume = 1;
-    float m_effectsVolume = 1;
-    unsigned m_nextId = 1;
     std::set<std::string> m_missingMethods;
     std::set<std::string> m_unplayable;
 };

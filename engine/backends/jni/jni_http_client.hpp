@@ -5,13 +5,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace snug {
 
@@ -31,22 +26,16 @@ struct JniHttpSettings {
 };
 
 // A reply as the host's native callback hands it over.
-struct JniHttpReply {
-    long status = 0;        // the HTTP status, 0 when no reply came
-    std::vector<char> body; // empty when the body was too large
-    bool bodyTooLarge = false;
-    std::string error; // the host's error text when the request failed
-};
+using JniHttpReply = HttpReply;
 
 // HttpClient through a Java host class (on a device there is no libcurl): its static
 //
 //     boolean get(long id, String url, int connectTimeoutMillis, int totalTimeoutMillis, int maxBodyBytes)
 //
 // runs the GET on a thread of its own and answers once through the native callback, which calls
-// deliver(). Only http and https URLs are sent. Replies reach the game on the game thread in
-// dispatchReplies; the request (and the target it holds) is released there, never on a host thread.
-// A reply for an id that is unknown, answered already, timed out or comes after shutdown() is dropped
-// with one log line. send, dispatchReplies and shutdown run on the game thread; deliver on any thread.
+// deliver(). Only http and https URLs are sent. The rules (ids, body cap, waiting bound, the total
+// time, dropped late replies) are the base's. send, dispatchReplies and shutdown run on the game
+// thread; deliver on any thread.
 class JniHttpClient final : public HttpClient {
 public:
     // Starts a GET with the host: true when the host took it and will answer through deliver().
@@ -55,41 +44,23 @@ public:
     // Through the host class `http`; both must outlive the client.
     JniHttpClient(const JniHostBridge& bridge, const JniHostClass& http, JniHttpSettings settings = {});
     // Through any host (tests stand in for the VM with this).
-    explicit JniHttpClient(HostGet hostGet, JniHttpSettings settings = {})
-        : m_hostGet(std::move(hostGet)), m_settings(settings) {}
+    explicit JniHttpClient(HostGet hostGet, JniHttpSettings settings = {});
     ~JniHttpClient() override;
-    JniHttpClient(const JniHttpClient&) = delete;
-    JniHttpClient& operator=(const JniHttpClient&) = delete;
-
-    void send(std::shared_ptr<HttpRequest> request) override;
-    void dispatchReplies() override;
 
     // The host's answer to request `id`. False when it was dropped.
-    bool deliver(std::uint64_t id, JniHttpReply reply);
+    bool deliver(std::uint64_t id, JniHttpReply answer) { return reply(RequestId{id}, std::move(answer)); }
     // Drops every request still waiting and every reply not yet delivered, without callbacks; later
     // sends fail and later replies are dropped.
-    void shutdown();
+    void shutdown() { shutdownRequests(); }
 
     [[nodiscard]] const JniHttpSettings& settings() const { return m_settings; }
-    [[nodiscard]] std::size_t waitingCount() const;
+
+protected:
+    std::string deviceStart(RequestId id, const HttpRequest& request) override;
 
 private:
-    struct Waiting {
-        std::shared_ptr<HttpRequest> request;
-        std::chrono::steady_clock::time_point deadline;
-    };
-
-    void fail(std::shared_ptr<HttpRequest> request, std::string why);
-    void expireLocked(std::chrono::steady_clock::time_point now);
-
     HostGet m_hostGet;
     const JniHttpSettings m_settings;
-    std::uint64_t m_nextId = 1; // game thread only
-
-    mutable std::mutex m_mutex;
-    std::map<std::uint64_t, Waiting> m_waiting;
-    std::deque<std::unique_ptr<HttpResponse>> m_replies;
-    bool m_closed = false;
 };
 
 } // namespace snug

@@ -27,15 +27,20 @@ void appendBytes(void* context, void* data, int size) {
 
 } // namespace
 
-std::vector<std::uint8_t> encodePhotoPng(const Photo& photo) {
+bool isWholePhoto(const Photo& photo) {
     if (photo.width <= 0 || photo.height <= 0 || photo.width > kMaxPhotoSide ||
         photo.height > kMaxPhotoSide) {
+        return false;
+    }
+    const std::size_t stride = static_cast<std::size_t>(photo.width) * 4;
+    return photo.rgba.size() == stride * static_cast<std::size_t>(photo.height);
+}
+
+std::vector<std::uint8_t> encodePhotoPng(const Photo& photo) {
+    if (!isWholePhoto(photo)) {
         return {};
     }
     const std::size_t stride = static_cast<std::size_t>(photo.width) * 4;
-    if (photo.rgba.size() != stride * static_cast<std::size_t>(photo.height)) {
-        return {};
-    }
     std::vector<std::uint8_t> png;
     if (!stbi_write_png_to_func(appendBytes, &png, photo.width, photo.height, 4, photo.rgba.data(),
                                 static_cast<int>(stride))) {
@@ -44,7 +49,75 @@ std::vector<std::uint8_t> encodePhotoPng(const Photo& photo) {
     return png;
 }
 
+JniPhotoAlbum::~JniPhotoAlbum() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
 bool JniPhotoAlbum::save(const Photo& photo) {
+    if (!isWholePhoto(photo)) {
+        log("photos: a %d x %d photo with %zu bytes of pixels cannot be encoded", photo.width, photo.height,
+            photo.rgba.size());
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.size() >= kMaxWaiting) {
+            log("photos: %zu photos are still on their way; this one is not kept", m_waiting.size());
+            return false;
+        }
+        m_waiting.push_back(photo);
+        if (!m_thread.joinable()) {
+            m_thread = std::thread([this] { run(); });
+        }
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+void JniPhotoAlbum::finish() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
+}
+
+std::size_t JniPhotoAlbum::kept() const {
+    std::lock_guard lock(m_mutex);
+    return m_kept;
+}
+
+std::size_t JniPhotoAlbum::failed() const {
+    std::lock_guard lock(m_mutex);
+    return m_failed;
+}
+
+void JniPhotoAlbum::run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+        if (m_waiting.empty()) {
+            return; // stopping, and every photo went out
+        }
+        Photo photo = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_busy = true;
+        lock.unlock();
+        const bool ok = deliver(photo);
+        lock.lock();
+        ++(ok ? m_kept : m_failed);
+        m_busy = false;
+        if (m_waiting.empty()) {
+            m_idle.notify_all();
+        }
+    }
+}
+
+bool JniPhotoAlbum::deliver(const Photo& photo) const {
     const std::vector<std::uint8_t> png = encodePhotoPng(photo);
     if (png.empty() || png.size() > static_cast<std::size_t>(std::numeric_limits<jsize>::max())) {
         log("photos: a %d x %d photo with %zu bytes of pixels cannot be encoded", photo.width, photo.height,

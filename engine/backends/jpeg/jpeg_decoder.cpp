@@ -90,7 +90,8 @@ DecodeResult TurboJpegDecoder::decode(std::span<const std::uint8_t> bytes) const
         return {};
     }
     const int scans = jpegScanCount(bytes).value_or(0);
-    const std::uint64_t pixels = static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height);
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height);
     if (size->width > m_budget.maxSide || size->height > m_budget.maxSide || scans > m_budget.maxScans ||
         pixels * static_cast<std::uint64_t>(scans) > m_budget.maxPixelPasses) {
         return {std::nullopt, true};

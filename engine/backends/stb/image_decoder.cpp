@@ -32,7 +32,8 @@ std::uint64_t pixelPasses(std::span<const std::uint8_t> b, int w, int h) {
     constexpr std::size_t kDepth = 8 + 8 + 8, kInterlace = kDepth + 4;
     const bool interlaced = b.size() > kInterlace && b[kInterlace] != 0;
     const bool wide = b.size() > kDepth && b[kDepth] == 16;
-    return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * (interlaced ? 7 : 1) * (wide ? 2 : 1);
+    return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * (interlaced ? 7 : 1) *
+           (wide ? 2 : 1);
 }
 
 bool looksLikePng(std::span<const std::uint8_t> b) {

@@ -27,46 +27,23 @@ FetchHttpClient::FetchHttpClient() : m_token(g_nextToken++) {
 
 FetchHttpClient::~FetchHttpClient() {
     liveClients().erase(m_token);
+    shutdownRequests();
 }
 
-void FetchHttpClient::send(std::shared_ptr<HttpRequest> request) {
-    if (!request) {
-        return;
-    }
-    const std::uint32_t id = m_nextId++;
-    const std::string url = request->url;
-    m_waiting[id] = std::move(request);
-    snug_http_get(m_token, id, url.c_str());
+std::string FetchHttpClient::deviceStart(RequestId id, const HttpRequest& request) {
+    snug_http_get(m_token, static_cast<std::uint32_t>(requestIdValue(id)), request.url.c_str());
+    return {};
 }
 
 void FetchHttpClient::arrived(std::uint32_t id, long status, const char* data, std::size_t size,
                               const char* error) {
-    const auto it = m_waiting.find(id);
-    if (it == m_waiting.end()) {
-        return;
-    }
-    auto response = std::make_unique<HttpResponse>();
-    response->request = std::move(it->second);
-    m_waiting.erase(it);
-    response->responseCode = status;
-    response->succeeded = status >= 200 && status < 300;
+    HttpReply answer;
+    answer.status = status;
     if (data && size > 0) {
-        response->data.assign(data, data + size);
+        answer.body.assign(data, data + size);
     }
-    response->errorBuffer = error ? error : "";
-    m_arrived.push_back(std::move(response));
-}
-
-void FetchHttpClient::dispatchReplies() {
-    // Callbacks may send new requests; only the replies here now are delivered in this frame.
-    std::deque<std::unique_ptr<HttpResponse>> ready;
-    ready.swap(m_arrived);
-    for (auto& response : ready) {
-        const std::shared_ptr<HttpRequest> request = response->request;
-        if (request && request->callback) {
-            request->callback(request->target.get(), response.get());
-        }
-    }
+    answer.error = error ? error : "";
+    reply(RequestId{id}, std::move(answer));
 }
 
 } // namespace snug

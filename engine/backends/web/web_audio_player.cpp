@@ -3,9 +3,6 @@
 #include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 extern "C" {
 // web_audio.js; names are asset file names, ids the player's effect ids.
 void snug_audio_decode(const char* name, const std::uint8_t* bytes, int size);
@@ -22,17 +19,10 @@ void snug_audio_effects_volume(float volume);
 }
 
 namespace snug {
-namespace {
-
-float clampVolume(float volume) {
-    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-}
-
-} // namespace
 
 WebAudioPlayer::WebAudioPlayer() {
-    snug_audio_music_volume(m_musicVolume);
-    snug_audio_effects_volume(m_effectsVolume);
+    snug_audio_music_volume(backgroundMusicVolume());
+    snug_audio_effects_volume(effectsVolume());
 }
 
 WebAudioPlayer::~WebAudioPlayer() {
@@ -58,7 +48,7 @@ bool WebAudioPlayer::load(const std::string& name) {
     return true;
 }
 
-void WebAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
+void WebAudioPlayer::devicePlayMusic(const std::string& name, bool loop) {
     if (!load(name)) {
         snug_audio_music_stop();
         return;
@@ -66,52 +56,46 @@ void WebAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
     snug_audio_music_play(name.c_str(), loop ? 1 : 0);
 }
 
-void WebAudioPlayer::stopBackgroundMusic() {
+void WebAudioPlayer::deviceStopMusic() {
     snug_audio_music_stop();
 }
 
-void WebAudioPlayer::pauseBackgroundMusic() {
+void WebAudioPlayer::devicePauseMusic() {
     snug_audio_music_pause();
 }
 
-void WebAudioPlayer::resumeBackgroundMusic() {
+void WebAudioPlayer::deviceResumeMusic() {
     snug_audio_music_resume();
 }
 
-void WebAudioPlayer::setBackgroundMusicVolume(float volume) {
-    m_musicVolume = clampVolume(volume);
-    snug_audio_music_volume(m_musicVolume);
+void WebAudioPlayer::deviceSetMusicVolume(float volume) {
+    snug_audio_music_volume(volume);
 }
 
-unsigned WebAudioPlayer::playEffect(const std::string& name, bool loop) {
-    const unsigned id = m_nextId++;
+void WebAudioPlayer::devicePlayEffect(EffectId id, const std::string& name, bool loop) {
     if (load(name)) {
-        snug_audio_effect_play(id, name.c_str(), loop ? 1 : 0);
-    }
-    return id;
-}
-
-void WebAudioPlayer::stopEffect(unsigned id) {
-    if (id != 0) {
-        snug_audio_effect_stop(id);
+        snug_audio_effect_play(effectIdValue(id), name.c_str(), loop ? 1 : 0);
     }
 }
 
-void WebAudioPlayer::stopAllEffects() {
+void WebAudioPlayer::deviceStopEffect(EffectId id) {
+    snug_audio_effect_stop(effectIdValue(id));
+}
+
+void WebAudioPlayer::deviceStopAllEffects() {
     snug_audio_effect_stop_all();
 }
 
-void WebAudioPlayer::preloadEffect(const std::string& name) {
+void WebAudioPlayer::devicePreloadEffect(const std::string& name) {
     load(name);
 }
 
-void WebAudioPlayer::setEffectsVolume(float volume) {
-    m_effectsVolume = clampVolume(volume);
-    snug_audio_effects_volume(m_effectsVolume);
+void WebAudioPlayer::deviceSetEffectsVolume(float volume) {
+    snug_audio_effects_volume(volume);
 }
 
-bool WebAudioPlayer::isEffectPlaying(unsigned id) const {
-    return id != 0 && snug_audio_effect_playing(id) == 1;
+bool WebAudioPlayer::isEffectPlaying(EffectId id) const {
+    return id != EffectId{} && snug_audio_effect_playing(effectIdValue(id)) == 1;
 }
 
 } // namespace snug

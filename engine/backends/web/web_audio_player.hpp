@@ -26,22 +26,20 @@ public:
     WebAudioPlayer(const WebAudioPlayer&) = delete;
     WebAudioPlayer& operator=(const WebAudioPlayer&) = delete;
 
-    void playBackgroundMusic(const std::string& name, bool loop) override;
-    void stopBackgroundMusic() override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    void setBackgroundMusicVolume(float volume) override;
-    [[nodiscard]] float backgroundMusicVolume() const override { return m_musicVolume; }
-
-    unsigned playEffect(const std::string& name, bool loop) override;
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override;
-    void preloadEffect(const std::string& name) override;
-    void setEffectsVolume(float volume) override;
-    [[nodiscard]] float effectsVolume() const override { return m_effectsVolume; }
-
     // Whether effect `id` is waiting for its sound or playing: not stopped, not ended by itself.
-    [[nodiscard]] bool isEffectPlaying(unsigned id) const;
+    [[nodiscard]] bool isEffectPlaying(EffectId id) const;
+
+protected:
+    void devicePlayMusic(const std::string& name, bool loop) override;
+    void deviceStopMusic() override;
+    void devicePauseMusic() override;
+    void deviceResumeMusic() override;
+    void deviceSetMusicVolume(float volume) override;
+    void devicePlayEffect(EffectId id, const std::string& name, bool loop) override;
+    void deviceStopEffect(EffectId id) override;
+    void deviceStopAllEffects() override;
+    void devicePreloadEffect(const std::string& name) override;
+    void deviceSetEffectsVolume(float volume) override;
 
 private:
     // Sends the sound's bytes to the browser the first time it is named; false when there is no file.
@@ -49,9 +47,6 @@ private:
 
     std::set<std::string> m_sent;
     std::set<std::string> m_missing;
-    float m_musicVolume = 1;
-    float m_effectsVolume = 1;
-    unsigned m_nextId = 1;
 };
 
 } // namespace snug

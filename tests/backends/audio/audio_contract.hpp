@@ -24,8 +24,10 @@
 
 #include "engine/services/audio_player.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -45,10 +47,10 @@ struct AudioContractBackend {
     // A sound name the backend has no file for.
     std::string missing = "no_such_sound.mp3";
     // Whether the effect `id` is still playing. Without it, stops are only checked not to crash.
-    std::function<bool(AudioPlayer&, unsigned id)> playing;
+    std::function<bool(AudioPlayer&, EffectId id)> playing;
     // Waits until the once effect `id` has ended by itself; false when it did not. Without it, the
     // case ends the effect with stopAllEffects (an effect that ended all the same).
-    std::function<bool(AudioPlayer&, unsigned id)> waitUntilFinished;
+    std::function<bool(AudioPlayer&, EffectId id)> waitUntilFinished;
     // Runs before each case (an environment, an asset folder) and after it.
     std::function<void()> setUp;
     std::function<void()> tearDown;
@@ -77,7 +79,7 @@ protected:
     AudioPlayer& player() { return *m_player; }
     const std::string& effect() const { return GetParam().effect; }
     // Whether `id` plays, where the backend can tell; `expected` where it cannot, so the check holds.
-    bool playingOr(unsigned id, bool expected) {
+    bool playingOr(EffectId id, bool expected) {
         return GetParam().playing ? GetParam().playing(*m_player, id) : expected;
     }
 
@@ -86,16 +88,16 @@ private:
 };
 
 TEST_P(AudioContract, EffectIdsAreNeverZeroAndNeverReused) {
-    std::set<unsigned> seen;
+    std::set<EffectId> seen;
     auto play = [&](const std::string& name, bool loop) {
-        const unsigned id = player().playEffect(name, loop);
-        EXPECT_NE(id, 0u) << name;
-        EXPECT_TRUE(seen.insert(id).second) << "id " << id << " handed out twice";
+        const EffectId id = player().playEffect(name, loop);
+        EXPECT_NE(id, EffectId{}) << name;
+        EXPECT_TRUE(seen.insert(id).second) << "id " << effectIdValue(id) << " handed out twice";
         return id;
     };
     for (int round = 0; round < 20; ++round) {
-        const unsigned once = play(effect(), false);
-        const unsigned loop = play(effect(), true);
+        const EffectId once = play(effect(), false);
+        const EffectId loop = play(effect(), true);
         play(GetParam().missing, round % 2 == 0); // a sound that cannot play still gets its own id
         if (round % 3 == 0) {
             player().stopEffect(loop);
@@ -112,19 +114,22 @@ TEST_P(AudioContract, EffectIdsAreNeverZeroAndNeverReused) {
 }
 
 TEST_P(AudioContract, StoppingAnIdThatIsNotPlayingStopsNothingElse) {
-    const unsigned loop = player().playEffect(effect(), true);
-    const unsigned stopped = player().playEffect(effect(), true);
+    const EffectId loop = player().playEffect(effect(), true);
+    const EffectId stopped = player().playEffect(effect(), true);
     player().stopEffect(stopped);
     ASSERT_FALSE(playingOr(stopped, false));
 
     // Twice the same stop, the null id, ids never handed out (the next one included), the largest id.
-    const std::vector<unsigned> strays = {stopped, stopped, 0u, stopped + 1000, loop + stopped + 1, ~0u};
-    for (unsigned id : strays) {
+    const std::uint32_t last = effectIdValue(stopped);
+    const std::vector<EffectId> strays = {
+        stopped, stopped, EffectId{}, EffectId{last + 1000}, EffectId{last + 1}, EffectId{~0u}};
+    for (EffectId id : strays) {
         player().stopEffect(id);
-        EXPECT_TRUE(playingOr(loop, true)) << "stopEffect(" << id << ") stopped effect " << loop;
+        EXPECT_TRUE(playingOr(loop, true))
+            << "stopEffect(" << effectIdValue(id) << ") stopped effect " << effectIdValue(loop);
     }
-    const unsigned next = player().playEffect(effect(), true);
-    EXPECT_NE(next, 0u);
+    const EffectId next = player().playEffect(effect(), true);
+    EXPECT_NE(next, EffectId{});
     EXPECT_NE(next, loop);
     EXPECT_NE(next, stopped);
     EXPECT_TRUE(playingOr(next, true));
@@ -136,8 +141,8 @@ TEST_P(AudioContract, StoppingAnIdThatIsNotPlayingStopsNothingElse) {
 }
 
 TEST_P(AudioContract, StoppingAFinishedEffectIsHarmless) {
-    const unsigned loop = player().playEffect(effect(), true);
-    const unsigned once = player().playEffect(effect(), false);
+    const EffectId loop = player().playEffect(effect(), true);
+    const EffectId once = player().playEffect(effect(), false);
     if (GetParam().waitUntilFinished) {
         ASSERT_TRUE(GetParam().waitUntilFinished(player(), once)) << "the once effect never ended";
         EXPECT_TRUE(playingOr(loop, true)) << "a once effect's end took a looping one with it";
@@ -146,7 +151,7 @@ TEST_P(AudioContract, StoppingAFinishedEffectIsHarmless) {
     }
     player().stopEffect(once);
     player().stopEffect(once);
-    const unsigned after = player().playEffect(effect(), true);
+    const EffectId after = player().playEffect(effect(), true);
     EXPECT_NE(after, once);
     EXPECT_NE(after, loop);
     EXPECT_TRUE(playingOr(after, true)) << "a stop of the ended effect reached the next one";
@@ -167,6 +172,11 @@ TEST_P(AudioContract, VolumesAreClampedToZeroToOne) {
         EXPECT_FLOAT_EQ(player().backgroundMusicVolume(), c.kept) << "music volume " << c.asked;
         EXPECT_FLOAT_EQ(player().effectsVolume(), c.kept) << "effects volume " << c.asked;
     }
+    // NaN is silence, never a NaN handed back or passed on to a device.
+    player().setBackgroundMusicVolume(std::numeric_limits<float>::quiet_NaN());
+    player().setEffectsVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(player().backgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(player().effectsVolume(), 0.0f);
     // The two volumes are independent.
     player().setBackgroundMusicVolume(0.5f);
     player().setEffectsVolume(0.0f);
@@ -186,8 +196,8 @@ TEST_P(AudioContract, MusicCallsInAnyOrderAreHarmless) {
     player().stopBackgroundMusic();
     player().preloadEffect(GetParam().missing);
     player().preloadEffect(effect());
-    const unsigned id = player().playEffect(effect(), true);
-    EXPECT_NE(id, 0u);
+    const EffectId id = player().playEffect(effect(), true);
+    EXPECT_NE(id, EffectId{});
     EXPECT_TRUE(playingOr(id, true));
     player().stopAllEffects();
     player().stopAllEffects();

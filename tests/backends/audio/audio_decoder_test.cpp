@@ -1,6 +1,5 @@
 #include "engine/asset_path.hpp"
 #include "engine/backends/ffmpeg/audio_decoder.hpp"
-#include "engine/backends/ffmpeg/sound_cache.hpp"
 #include "tests/backends/audio/audio_fixtures.hpp"
 
 #include <chrono>
@@ -206,71 +205,6 @@ TEST(DecodeFailure, BadTargetFormatIsRefused) {
         EXPECT_EQ(decodeAudioAsset("tone.mp3", format), nullptr);
         EXPECT_EQ(log.lines().size(), 1u);
     }
-}
-
-class SoundCacheTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(encodeTone(m_dir.file("chime.mp3"), {0.3, 880, 44100, 1}, test::kMp3Codec), "");
-        setAssetRoot(m_dir.path().string());
-    }
-    void TearDown() override { setAssetRoot("assets"); }
-
-    TempDir m_dir;
-    SoundCache m_cache{{48000, 2}};
-};
-
-TEST_F(SoundCacheTest, DecodesOnceByAssetName) {
-    const auto first = m_cache.get("chime.mp3");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->format, (PcmFormat{48000, 2}));
-    // Gone from disk, the sound still comes from the cache, unchanged.
-    std::filesystem::remove(m_dir.file("chime.mp3"));
-    EXPECT_EQ(m_cache.get("chime.mp3"), first);
-    EXPECT_TRUE(m_cache.contains("chime.mp3"));
-}
-
-TEST_F(SoundCacheTest, MissingSoundLogsOnceAndIsNotRetried) {
-    LogCapture log;
-    EXPECT_EQ(m_cache.get("absent.m4a"), nullptr);
-    EXPECT_EQ(m_cache.get("absent.m4a"), nullptr);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("absent.m4a"), std::string::npos) << log.lines()[0];
-    EXPECT_TRUE(m_cache.contains("absent.m4a"));
-    EXPECT_FALSE(m_cache.contains("chime.mp3"));
-}
-
-// Three chimes of 0.3 s at 48 kHz stereo are about 115 KB each; a budget of two and a half holds two.
-TEST_F(SoundCacheTest, StaysWithinItsBudgetLettingTheLeastRecentlyUsedGo) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
-        ASSERT_EQ(encodeTone(m_dir.file(name), {0.3, 880, 44100, 1}, test::kMp3Codec), "");
-    }
-    const auto probe = m_cache.get("a.mp3");
-    ASSERT_NE(probe, nullptr);
-    const std::size_t each = soundBytes(*probe);
-    SoundCache cache({48000, 2}, each * 5 / 2);
-
-    const auto a = cache.get("a.mp3");
-    (void)cache.get("b.mp3");
-    EXPECT_EQ(cache.get("a.mp3"), a) << "a is the most recent now";
-    (void)cache.get("c.mp3");
-    EXPECT_TRUE(cache.contains("a.mp3"));
-    EXPECT_FALSE(cache.contains("b.mp3")) << "the least recently used goes";
-    EXPECT_TRUE(cache.contains("c.mp3"));
-    EXPECT_EQ(cache.heldBytes(), 2 * each);
-    EXPECT_LE(cache.heldBytes(), cache.budgetBytes());
-    EXPECT_NE(cache.get("b.mp3"), nullptr) << "decoded again when asked for";
-    EXPECT_FALSE(cache.contains("a.mp3"));
-}
-
-TEST_F(SoundCacheTest, ASoundOverTheWholeBudgetPlaysButIsNotKept) {
-    SoundCache cache({48000, 2}, 1000);
-    LogCapture log;
-    EXPECT_NE(cache.get("chime.mp3"), nullptr);
-    EXPECT_FALSE(cache.contains("chime.mp3"));
-    EXPECT_EQ(cache.heldBytes(), 0u);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("over the sound budget"), std::string::npos) << log.lines()[0];
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
 #include "engine/log.hpp"
+#include "engine/pcm_sound.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -60,8 +62,16 @@ private:
 };
 
 // The pitch of one channel, from its rising zero crossings.
-[[nodiscard]] double toneFrequency(const PcmBuffer& sound, int channel);
+[[nodiscard]] double toneFrequency(const PcmSound& sound, int channel);
 // The root mean square of one channel.
-[[nodiscard]] double rms(const PcmBuffer& sound, int channel);
+[[nodiscard]] double rms(const PcmSound& sound, int channel);
+
+// An M4A file of a few KB whose sample table declares `declaredSamples` AAC samples of 16 bytes each
+// (one table entry, one chunk): a reader that sizes its sample index by the declared count before it
+// reads any audio allocates 24 bytes per declared sample. The samples themselves are not there.
+[[nodiscard]] std::string sampleIndexBombM4a(std::uint32_t declaredSamples);
+
+// The most memory this process has held at once so far, in bytes.
+[[nodiscard]] std::size_t peakResidentBytes();
 
 } // namespace snug::test

@@ -12,8 +12,8 @@ namespace {
 constexpr PcmFormat kFormat{8000, 2};
 
 // Every frame holds `value` on both channels, so the mix shows at once which sounds are playing.
-std::shared_ptr<const PcmBuffer> level(float value, std::size_t frames = 64) {
-    auto sound = std::make_shared<PcmBuffer>();
+std::shared_ptr<const PcmSound> level(float value, std::size_t frames = 64) {
+    auto sound = std::make_shared<PcmSound>();
     sound->format = kFormat;
     sound->samples.assign(frames * 2, value);
     return sound;
@@ -21,8 +21,8 @@ std::shared_ptr<const PcmBuffer> level(float value, std::size_t frames = 64) {
 
 // Frame i holds (i + 1) / 1000 on the left and its negative on the right, so the mix shows the position
 // and that channels stay apart.
-std::shared_ptr<const PcmBuffer> ramp(std::size_t frames) {
-    auto sound = std::make_shared<PcmBuffer>();
+std::shared_ptr<const PcmSound> ramp(std::size_t frames) {
+    auto sound = std::make_shared<PcmSound>();
     sound->format = kFormat;
     for (std::size_t i = 0; i < frames; ++i) {
         const float value = static_cast<float>(i + 1) / 1000.0f;
@@ -58,7 +58,15 @@ protected:
         return values;
     }
 
+    // Starts an effect under a new id, as the player gives one.
+    EffectId play(std::shared_ptr<const PcmSound> sound, bool loop) {
+        const EffectId id{++m_lastId};
+        m_mixer.playEffect(id, std::move(sound), loop);
+        return id;
+    }
+
     Mixer m_mixer{kFormat};
+    std::uint32_t m_lastId = 0;
 };
 
 void expectLevel(const std::vector<float>& out, float expected) {
@@ -72,14 +80,14 @@ TEST_F(MixerTest, SilentWithNothingPlaying) {
 }
 
 TEST_F(MixerTest, LoopedEffectKeepsPlayingAcrossItsEnd) {
-    const unsigned id = m_mixer.playEffect(ramp(4), true);
+    const EffectId id = play(ramp(4), true);
     EXPECT_EQ(pullLeft(10), rampFrames({0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
     EXPECT_EQ(pullLeft(3), rampFrames({2, 3, 0}));
     EXPECT_TRUE(m_mixer.effectPlaying(id));
 }
 
 TEST_F(MixerTest, OnceEffectEndsAfterItsLastFrame) {
-    const unsigned id = m_mixer.playEffect(ramp(4), false);
+    const EffectId id = play(ramp(4), false);
     EXPECT_EQ(pullLeft(3), rampFrames({0, 1, 2}));
     EXPECT_TRUE(m_mixer.effectPlaying(id));
     // The block that plays the last frame already ends it.
@@ -90,14 +98,14 @@ TEST_F(MixerTest, OnceEffectEndsAfterItsLastFrame) {
 }
 
 TEST_F(MixerTest, OnceEffectEndingMidBlockLeavesSilenceAfterIt) {
-    m_mixer.playEffect(ramp(3), false);
+    play(ramp(3), false);
     EXPECT_EQ(pullLeft(5), rampFrames({0, 1, 2, -1, -1}));
 }
 
 TEST_F(MixerTest, StopEffectSilencesOnlyThatEffect) {
     m_mixer.playMusic(level(0.4f), true);
-    const unsigned quiet = m_mixer.playEffect(level(0.1f), true);
-    const unsigned loud = m_mixer.playEffect(level(0.2f), true);
+    const EffectId quiet = play(level(0.1f), true);
+    const EffectId loud = play(level(0.2f), true);
     expectLevel(pull(8), 0.7f);
 
     m_mixer.stopEffect(quiet);
@@ -106,7 +114,7 @@ TEST_F(MixerTest, StopEffectSilencesOnlyThatEffect) {
     EXPECT_TRUE(m_mixer.effectPlaying(loud));
 
     // Ids that are not playing (stopped, never issued, the null id) change nothing.
-    for (unsigned stale : {quiet, loud + 1000u, 0u}) {
+    for (EffectId stale : {quiet, EffectId{effectIdValue(loud) + 1000u}, EffectId{}}) {
         m_mixer.stopEffect(stale);
         expectLevel(pull(8), 0.6f);
     }
@@ -114,49 +122,29 @@ TEST_F(MixerTest, StopEffectSilencesOnlyThatEffect) {
 
 TEST_F(MixerTest, StopAllEffectsKeepsTheMusic) {
     m_mixer.playMusic(level(0.4f), true);
-    const unsigned a = m_mixer.playEffect(level(0.1f), true);
-    const unsigned b = m_mixer.playEffect(level(0.2f), false);
+    const EffectId a = play(level(0.1f), true);
+    const EffectId b = play(level(0.2f), false);
     m_mixer.stopAllEffects();
     expectLevel(pull(8), 0.4f);
     EXPECT_FALSE(m_mixer.effectPlaying(a));
     EXPECT_FALSE(m_mixer.effectPlaying(b));
     EXPECT_TRUE(m_mixer.musicPlaying());
     // Effects start again afterwards.
-    m_mixer.playEffect(level(0.1f), true);
+    play(level(0.1f), true);
     expectLevel(pull(8), 0.5f);
 }
 
 TEST_F(MixerTest, SameSoundPlaysAsIndependentEffects) {
     const auto sound = ramp(4);
-    m_mixer.playEffect(sound, false);
+    play(sound, false);
     pull(2);
-    m_mixer.playEffect(sound, false);
+    play(sound, false);
     // Positions 2, 3 of the first plus 0, 1 of the second, then the second alone.
     const auto left = pullLeft(4);
     EXPECT_NEAR(left[0], 0.003f + 0.001f, 1e-6);
     EXPECT_NEAR(left[1], 0.004f + 0.002f, 1e-6);
     EXPECT_NEAR(left[2], 0.003f, 1e-6);
     EXPECT_NEAR(left[3], 0.004f, 1e-6);
-}
-
-TEST(MixerIds, AreNeverZeroAndNeverReused) {
-    std::set<unsigned> seen;
-    const auto sound = level(0.1f, 4);
-    // A later mixer, a sound that cannot play and a finished effect must not bring an id back.
-    for (int round = 0; round < 2; ++round) {
-        Mixer mixer(kFormat);
-        std::vector<float> out(8);
-        for (int i = 0; i < 500; ++i) {
-            const unsigned id = mixer.playEffect(i % 5 == 0 ? nullptr : sound, i % 3 == 0);
-            EXPECT_NE(id, 0u);
-            EXPECT_TRUE(seen.insert(id).second) << "id " << id << " issued twice";
-            if (i % 7 == 0) {
-                mixer.stopEffect(id);
-            }
-            mixer.mix(out.data(), 4);
-        }
-    }
-    EXPECT_EQ(seen.size(), 1000u);
 }
 
 struct VolumeCase {
@@ -183,7 +171,7 @@ TEST_P(MixerVolume, ClampsAndScalesMusicAndEffectsApart) {
 
     m_mixer.setMusicVolume(1.0f);
     m_mixer.stopMusic();
-    m_mixer.playEffect(level(0.5f), true);
+    play(level(0.5f), true);
     m_mixer.setEffectsVolume(set);
     EXPECT_FLOAT_EQ(m_mixer.effectsVolume(), reported);
     EXPECT_FLOAT_EQ(m_mixer.musicVolume(), 1.0f);
@@ -198,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MixerVolume,
                                          VolumeCase{std::numeric_limits<float>::infinity(), 1.0f}));
 
 TEST_F(MixerTest, MutedEffectKeepsTime) {
-    m_mixer.playEffect(ramp(10), false);
+    play(ramp(10), false);
     m_mixer.setEffectsVolume(0.0f);
     EXPECT_EQ(pullLeft(3), rampFrames({-1, -1, -1}));
     m_mixer.setEffectsVolume(1.0f);
@@ -212,7 +200,7 @@ TEST_F(MixerTest, PausedMusicIsSilentAndResumesWhereItStopped) {
     m_mixer.pauseMusic();
     EXPECT_TRUE(m_mixer.musicPaused());
     EXPECT_TRUE(m_mixer.musicPlaying());
-    const unsigned effect = m_mixer.playEffect(level(0.25f), true);
+    const EffectId effect = play(level(0.25f), true);
     expectLevel(pull(50), 0.25f); // effects go on while the music rests
     m_mixer.stopEffect(effect);
 
@@ -252,27 +240,27 @@ TEST_F(MixerTest, StoppedMusicIsSilentAndPauseWithoutMusicIsIgnored) {
 
 TEST_F(MixerTest, LoudMixSaturatesInsteadOfOverflowing) {
     m_mixer.playMusic(level(0.9f), true);
-    m_mixer.playEffect(level(0.9f), true);
-    m_mixer.playEffect(level(0.9f), true);
+    play(level(0.9f), true);
+    play(level(0.9f), true);
     expectLevel(pull(8), 1.0f);
 
     m_mixer.stopMusic();
     m_mixer.stopAllEffects();
-    m_mixer.playEffect(level(-0.8f), true);
-    m_mixer.playEffect(level(-0.8f), true);
+    play(level(-0.8f), true);
+    play(level(-0.8f), true);
     expectLevel(pull(8), -1.0f);
 }
 
 TEST_F(MixerTest, SoundsThatCannotPlayGetAnIdButStaySilent) {
-    auto mono = std::make_shared<PcmBuffer>();
+    auto mono = std::make_shared<PcmSound>();
     mono->format = {8000, 1};
     mono->samples.assign(16, 0.5f);
     test::LogCapture log;
 
-    for (const auto& sound : {std::shared_ptr<const PcmBuffer>{}, std::shared_ptr<const PcmBuffer>(mono),
-                              std::make_shared<const PcmBuffer>(PcmBuffer{kFormat, {}})}) {
-        const unsigned id = m_mixer.playEffect(sound, true);
-        EXPECT_NE(id, 0u);
+    for (const auto& sound : {std::shared_ptr<const PcmSound>{}, std::shared_ptr<const PcmSound>(mono),
+                              std::make_shared<const PcmSound>(PcmSound{kFormat, {}})}) {
+        const EffectId id = play(sound, true);
+        EXPECT_NE(id, EffectId{});
         EXPECT_FALSE(m_mixer.effectPlaying(id));
     }
     m_mixer.playMusic(mono, true);
@@ -282,12 +270,12 @@ TEST_F(MixerTest, SoundsThatCannotPlayGetAnIdButStaySilent) {
 }
 
 TEST_F(MixerTest, TooManyEffectsReplaceTheOldestOneShot) {
-    const unsigned loop = m_mixer.playEffect(level(0.01f), true);
-    std::vector<unsigned> shots;
+    const EffectId loop = play(level(0.01f), true);
+    std::vector<EffectId> shots;
     for (std::size_t i = 1; i < Mixer::kMaxEffects; ++i) {
-        shots.push_back(m_mixer.playEffect(level(0.01f), false));
+        shots.push_back(play(level(0.01f), false));
     }
-    const unsigned newest = m_mixer.playEffect(level(0.01f), false);
+    const EffectId newest = play(level(0.01f), false);
 
     EXPECT_EQ(m_mixer.effectsPlaying(), Mixer::kMaxEffects);
     EXPECT_TRUE(m_mixer.effectPlaying(loop));
@@ -297,15 +285,15 @@ TEST_F(MixerTest, TooManyEffectsReplaceTheOldestOneShot) {
 }
 
 TEST_F(MixerTest, TooManyLoopsLeaveTheNewEffectSilent) {
-    std::vector<unsigned> loops;
+    std::vector<EffectId> loops;
     for (std::size_t i = 0; i < Mixer::kMaxEffects; ++i) {
-        loops.push_back(m_mixer.playEffect(level(0.01f), true));
+        loops.push_back(play(level(0.01f), true));
     }
     test::LogCapture log;
-    const unsigned extra = m_mixer.playEffect(level(0.01f), true);
+    const EffectId extra = play(level(0.01f), true);
     EXPECT_FALSE(m_mixer.effectPlaying(extra));
     EXPECT_EQ(log.lines().size(), 1u);
-    for (unsigned id : loops) {
+    for (EffectId id : loops) {
         EXPECT_TRUE(m_mixer.effectPlaying(id));
     }
 }

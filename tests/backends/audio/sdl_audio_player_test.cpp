@@ -1,4 +1,5 @@
 #include "engine/asset_path.hpp"
+#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "tests/backends/audio/audio_fixtures.hpp"
 
@@ -47,10 +48,11 @@ protected:
     }
 
     test::TempDir m_dir;
+    FfmpegSoundDecoder m_decoder;
 };
 
 TEST_F(SdlAudioPlayerTest, OpensOnTheDummyDriverAndMixes) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     EXPECT_EQ(player.driver(), "dummy");
     EXPECT_GT(player.format().sampleRate, 0);
     EXPECT_GT(player.format().channels, 0);
@@ -60,7 +62,7 @@ TEST_F(SdlAudioPlayerTest, OpensOnTheDummyDriverAndMixes) {
 TEST_F(SdlAudioPlayerTest, FallsBackToTheDummyDriverWhenTheUsualOneIsUnusable) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     test::LogCapture log;
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     EXPECT_EQ(player.driver(), "dummy");
     EXPECT_TRUE(eventually([&] { return player.mixedFrames() > 0; }));
     ASSERT_FALSE(log.lines().empty());
@@ -70,7 +72,7 @@ TEST_F(SdlAudioPlayerTest, FallsBackToTheDummyDriverWhenTheUsualOneIsUnusable) {
 TEST_F(SdlAudioPlayerTest, ADriverNameFromTheEnvironmentIsLoggedEscaped) {
     setenv("SDL_AUDIODRIVER", "evil\x1b]0;title\x07", 1);
     test::LogCapture log;
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines()[0].find("evil\\x1b]0;title\\x07"), std::string::npos) << log.lines()[0];
     for (const auto& line : log.lines()) {
@@ -83,13 +85,13 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
     SdlAudioConfig silent = config();
     silent.fallbackDriver = "nor_this_one";
     test::LogCapture log;
-    SdlAudioPlayer player(silent);
+    SdlAudioPlayer player(m_decoder, silent);
 
     EXPECT_EQ(player.driver(), "");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("silent"), std::string::npos) << log.lines()[0];
-    const unsigned id = player.playEffect("blip.mp3", true);
-    EXPECT_NE(id, 0u);
+    const EffectId id = player.playEffect("blip.mp3", true);
+    EXPECT_NE(id, EffectId{});
     EXPECT_TRUE(player.effectPlaying(id));
     player.stopEffect(id);
     EXPECT_FALSE(player.effectPlaying(id));
@@ -104,9 +106,9 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
 }
 
 TEST_F(SdlAudioPlayerTest, OnceEffectEndsByItselfAndLoopsGoOn) {
-    SdlAudioPlayer player(config());
-    const unsigned once = player.playEffect("blip.mp3", false);
-    const unsigned loop = player.playEffect("blip.mp3", true);
+    SdlAudioPlayer player(m_decoder, config());
+    const EffectId once = player.playEffect("blip.mp3", false);
+    const EffectId loop = player.playEffect("blip.mp3", true);
     player.playBackgroundMusic("theme.m4a", true);
     EXPECT_TRUE(player.musicPlaying());
     EXPECT_TRUE(eventually([&] { return !player.effectPlaying(once); }));
@@ -118,21 +120,22 @@ TEST_F(SdlAudioPlayerTest, OnceEffectEndsByItselfAndLoopsGoOn) {
 }
 
 TEST_F(SdlAudioPlayerTest, PreloadDecodesAheadOfThePlay) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     player.preloadEffect("blip.mp3");
+    ASSERT_TRUE(eventually([&] { return player.effectReady("blip.mp3"); })) << "decoded on the worker";
     std::filesystem::remove(m_dir.file("blip.mp3"));
-    const unsigned id = player.playEffect("blip.mp3", true);
+    const EffectId id = player.playEffect("blip.mp3", true);
     EXPECT_TRUE(player.effectPlaying(id));
 }
 
 TEST_F(SdlAudioPlayerTest, MissingSoundsLogOnceAndPlayNothing) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     test::LogCapture log;
-    const unsigned first = player.playEffect("nothing.mp3", true);
-    const unsigned second = player.playEffect("nothing.mp3", true);
+    const EffectId first = player.playEffect("nothing.mp3", true);
+    const EffectId second = player.playEffect("nothing.mp3", true);
     player.playBackgroundMusic("nothing.m4a", true);
 
-    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, EffectId{});
     EXPECT_NE(second, first);
     EXPECT_FALSE(player.effectPlaying(first));
     EXPECT_FALSE(player.effectPlaying(second));
@@ -145,19 +148,19 @@ TEST_F(SdlAudioPlayerTest, MissingSoundsLogOnceAndPlayNothing) {
 // The game thread changes everything it can while the audio thread mixes; a missing lock shows up as a
 // ThreadSanitizer report or a crash, a lost stop as an effect still playing at the end.
 TEST_F(SdlAudioPlayerTest, GameThreadPlaysAndStopsWhileTheCallbackMixes) {
-    SdlAudioPlayer player(config());
+    SdlAudioPlayer player(m_decoder, config());
     player.preloadEffect("blip.mp3");
     player.playBackgroundMusic("theme.m4a", true);
     ASSERT_TRUE(eventually([&] { return player.mixedFrames() > 0; }));
 
-    std::set<unsigned> ids;
+    std::set<EffectId> ids;
     const auto mixedBefore = player.mixedFrames();
-    unsigned previous = 0;
+    EffectId previous{};
     // At least 2000 rounds, and on until the callback has run many times meanwhile.
     for (int round = 0; round < 2000 || player.mixedFrames() < mixedBefore + 40 * 256; ++round) {
         ASSERT_LT(round, 10'000'000) << "the audio thread stopped mixing";
-        const unsigned id = player.playEffect("blip.mp3", round % 3 == 0);
-        ASSERT_NE(id, 0u);
+        const EffectId id = player.playEffect("blip.mp3", round % 3 == 0);
+        ASSERT_NE(id, EffectId{});
         ASSERT_TRUE(ids.insert(id).second);
         if (round % 2 == 1) {
             player.stopEffect(previous);
@@ -178,8 +181,8 @@ TEST_F(SdlAudioPlayerTest, GameThreadPlaysAndStopsWhileTheCallbackMixes) {
         }
     }
     player.stopAllEffects();
-    for (unsigned id : ids) {
-        ASSERT_FALSE(player.effectPlaying(id)) << "effect " << id;
+    for (EffectId id : ids) {
+        ASSERT_FALSE(player.effectPlaying(id)) << "effect " << effectIdValue(id);
     }
     EXPECT_TRUE(player.musicPlaying());
 }

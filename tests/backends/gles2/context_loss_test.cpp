@@ -17,8 +17,8 @@ TEST_F(ContextLoss, PicturesComeBackFromTheirFilesUnderTheSameHandle) {
     const Color4B colours[] = {{200, 30, 90, 255}, {20, 240, 60, 255}};
     std::vector<TextureInfo> textures;
     for (const Color4B& colour : colours) {
-        textures.push_back(load(
-            writeSolidPng(numberedName("p", static_cast<int>(textures.size())), 4, 4, colour)));
+        textures.push_back(
+            load(writeSolidPng(numberedName("p", static_cast<int>(textures.size())), 4, 4, colour)));
     }
     auto drawScene = [&] {
         m_renderer->bindTarget(snug::kWindowTarget, 64, 64);

@@ -82,7 +82,8 @@ std::string Gles2Test::writeBytes(const std::string& name, const std::string& by
 Color4B Gles2Test::pixel(TextureHandle target, int x, int y) {
     const auto bytes = m_renderer->readPixels(target, x, y, 1, 1);
     if (bytes.size() != 4) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of target " << handleValue(target) << " cannot be read";
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of target " << handleValue(target)
+                      << " cannot be read";
         return {0, 0, 0, 0};
     }
     return {bytes[0], bytes[1], bytes[2], bytes[3]};

@@ -63,7 +63,8 @@ TEST_F(PreparedPictures, AreUploadedOneAFrameOnceDecodedAndOthersWaitForTheirDra
 TEST_F(PreparedPictures, WithoutWorkersOrOnceReleasedNothingIsDoneAhead) {
     writeSolidPng("a.png", 8, 8, {255, 0, 0, 255});
     const std::string_view names[] = {"a.png"};
-    EXPECT_TRUE(m_textures->prefetch(names).empty()) << "decoding ahead on the game thread would stall its frames";
+    EXPECT_TRUE(m_textures->prefetch(names).empty())
+        << "decoding ahead on the game thread would stall its frames";
     EXPECT_FALSE(m_textures->contains("a.png"));
 
     useCache(1);

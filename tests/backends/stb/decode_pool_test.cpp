@@ -92,7 +92,8 @@ TEST_P(DecodePoolTest, APoolDestroyedWithWorkInFlightJoinsCleanly) {
 
 TEST_P(DecodePoolTest, WorkersPauseWhileDecodedPicturesWaitBeyondTheLimit) {
     const unsigned workers = GetParam();
-    DecodePool pool(testing::pictureDecoder(), workers, 1); // one byte: a worker starts only while nothing waits
+    DecodePool pool(testing::pictureDecoder(), workers,
+                    1); // one byte: a worker starts only while nothing waits
     std::vector<DecodePool::Ticket> tickets;
     for (const auto& name : names) {
         tickets.push_back(pool.request(name));

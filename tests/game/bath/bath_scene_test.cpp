@@ -128,19 +128,19 @@ TEST_P(BathSceneTest, SoundIdsHoldTheirPlaceholdersUntilASoundIsPlayed) {
     const auto plays = play.audio().callsOf("playEffect");
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(bath->context().normalSoundId, plays[0].id);
-    EXPECT_EQ(bath->context().happySoundId, 1001u);
-    EXPECT_EQ(bath->context().sadSoundId, 1002u);
-    EXPECT_EQ(bath->context().blowSoundId, 1003u);
-    EXPECT_EQ(bath->context().buttonSoundId, 1004u);
+    EXPECT_EQ(bath->context().happySoundId, snug::EffectId{1001});
+    EXPECT_EQ(bath->context().sadSoundId, snug::EffectId{1002});
+    EXPECT_EQ(bath->context().blowSoundId, snug::EffectId{1003});
+    EXPECT_EQ(bath->context().buttonSoundId, snug::EffectId{1004});
 
     // A lifted finger stops the sounds played so far; a placeholder may be some other effect's id.
     play.audio().clearCalls();
     play.tap(openFloor());
-    std::vector<unsigned> stopped;
+    std::vector<snug::EffectId> stopped;
     for (const auto& call : play.audio().callsOf("stopEffect")) {
         stopped.push_back(call.id);
     }
-    EXPECT_EQ(stopped, (std::vector<unsigned>{plays[0].id}));
+    EXPECT_EQ(stopped, (std::vector<snug::EffectId>{plays[0].id}));
     EXPECT_TRUE(play.audio().strayStops().empty());
 }
 

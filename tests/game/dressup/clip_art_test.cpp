@@ -276,6 +276,30 @@ TEST_P(ClipArt, ASecondFingerDuringADragLeavesEveryHatAsOneFingerAlone) {
     EXPECT_EQ(clip(0)->position(), snug::Vec2(320, 260));
 }
 
+// A hand resting on the screen holds no hat, so it keeps no other finger out: the panel still
+// stamps, and a hat is still picked and dragged, while it stays down. A finger holding a rotate
+// control turns the hat and keeps the others out until it lifts.
+TEST_P(ClipArt, AFingerThatHoldsNoHatKeepsNoOtherFingerOut) {
+    play.press(kEmptySpace, 3);
+    play.press(kSlot[1], 1);
+    play.release(1);
+    ASSERT_EQ(scene().clipArts().clipArtCount, 1) << "the panel stamps under a resting hand";
+    play.press(kStampAt, 2);
+    play.drag({400, 300}, 4, 2);
+    play.release(2);
+    EXPECT_EQ(clip(0)->position(), snug::Vec2(400, 300)) << "a hat is dragged under a resting hand";
+
+    play.press(kRotateLeftAt, 1);
+    play.frames(2);
+    play.press(kSlot[2], 2);
+    play.release(2);
+    EXPECT_EQ(scene().clipArts().clipArtCount, 1) << "no stamp while a finger turns the hat";
+    play.release(1);
+    play.release(3);
+    play.tap(kSlot[2]);
+    EXPECT_EQ(scene().clipArts().clipArtCount, 2);
+}
+
 TEST_P(ClipArt, AnEmptyTouchWithTheHatsOpenRingsAndOnlyTheDogShowsTheControls) {
     play.tap(kEmptySpace);
     EXPECT_EQ(buttonSounds(), 1u);

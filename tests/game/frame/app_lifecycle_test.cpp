@@ -144,7 +144,7 @@ TEST_F(AppLifecycle, BackgroundAndForegroundPauseAndResumeTheSceneAndTheMusicOnl
     // A scene with its music silenced by the sound switch and a looping effect.
     audio.playBackgroundMusic("LevelBgSound.mp3", true);
     audio.setBackgroundMusicVolume(0.0f);
-    const unsigned effect = audio.playEffect("Shower.mp3", true);
+    const snug::EffectId effect = audio.playEffect("Shower.mp3", true);
     // A squeeze animation under way: it must stand still in the background and go on afterwards.
     AndroidJNI::ScaleMyView("50");
     app.runtime->step();

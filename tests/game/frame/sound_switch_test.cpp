@@ -39,7 +39,7 @@ public:
 
     const SoundButtonStyle* style = nullptr;
     snug::MenuItemImage* button = nullptr;
-    unsigned pressCue = 0;
+    snug::EffectId pressCue{};
 };
 
 class SoundSwitch : public ::testing::Test {
@@ -120,7 +120,7 @@ TEST_P(EveryStyle, OnlyTheBathButtonHasAPressCue) {
     if (style().pressCue == nullptr) {
         EXPECT_TRUE(cues.empty());
         EXPECT_TRUE(play.audio().callsOf("stopAllEffects").empty());
-        EXPECT_EQ(board().pressCue, 0u);
+        EXPECT_EQ(board().pressCue, snug::EffectId{});
     } else {
         ASSERT_EQ(cues.size(), 1u);
         EXPECT_EQ(cues[0].name, style().pressCue);
@@ -152,7 +152,7 @@ class BathCue : public SoundSwitch, public ::testing::WithParamInterface<CueCase
 TEST_P(BathCue, PlaysAfterStoppingEffectsAtTheVolumeBeforeTheToggle) {
     sound_On_Off = GetParam().switchAtBuild;
     play.start(SoundBoard::scene(kBathSoundButton));
-    const unsigned looping = play.director().audio().playEffect("Shower.m4a", true);
+    const snug::EffectId looping = play.director().audio().playEffect("Shower.m4a", true);
     play.audio().clearCalls();
     press();
 

@@ -45,7 +45,7 @@ TEST_P(Build, EffectSlotsHoldTheirStartNumbersButTheNormalReactionsId) {
     EXPECT_EQ(s.effectInSlot(HairCutScene::NormalSound), plays[0].id);
     for (int slot = HairCutScene::HappySound; slot < HairCutScene::kEffectSlotCount; ++slot) {
         EXPECT_EQ(s.effectInSlot(static_cast<HairCutScene::EffectSlot>(slot)),
-                  1000u + static_cast<unsigned>(slot));
+                  snug::EffectId{1000u + static_cast<unsigned>(slot)});
     }
     EXPECT_TRUE(eachPlayFollowsStopAll());
 }

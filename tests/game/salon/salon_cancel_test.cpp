@@ -43,7 +43,7 @@ TEST_P(Cancel, ACancelledTouchEndsLikeALiftWithEveryTool) {
             play.press(at);
             play.moveTo(at + snug::Vec2(3, 0));
             play.moveTo(at + snug::Vec2(6, 0));
-            std::vector<unsigned> started;
+            std::vector<snug::EffectId> started;
             for (int slot = 0; slot < HairCutScene::kEffectSlotCount; ++slot) {
                 started.push_back(s.effectInSlot(static_cast<HairCutScene::EffectSlot>(slot)));
             }
@@ -55,8 +55,9 @@ TEST_P(Cancel, ACancelledTouchEndsLikeALiftWithEveryTool) {
             }
 
             EXPECT_GT(s.star()->position().x, 1024.0f) << "the oil's star is hidden";
-            for (const unsigned id : started) {
-                EXPECT_EQ(play.audio().playingEffects().count(id), 0u) << "effect " << id << " still sounds";
+            for (const snug::EffectId id : started) {
+                EXPECT_EQ(play.audio().playingEffects().count(id), 0u)
+                    << "effect " << snug::effectIdValue(id) << " still sounds";
             }
             int animated = 0, curly = 0;
             for (int i = 0; i < kHairStrandCount; ++i) {

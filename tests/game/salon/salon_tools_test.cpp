@@ -27,7 +27,7 @@ TEST_P(Tools, PickingAToolPlaysTheButtonSoundAndMovesTheBounceToIt) {
 
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"BtnpressSound.mp3"});
     EXPECT_TRUE(eachPlayFollowsStopAll());
-    const unsigned button = play.audio().callsOf("playEffect").at(0).id;
+    const snug::EffectId button = play.audio().callsOf("playEffect").at(0).id;
     EXPECT_EQ(s.effectInSlot(HairCutScene::ButtonSound), button);
     EXPECT_TRUE(s.isToolSelected(HairCutScene::Scissors));
     EXPECT_FALSE(s.isToolSelected(HairCutScene::Comb));

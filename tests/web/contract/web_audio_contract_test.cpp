@@ -18,7 +18,7 @@ snug::test::AudioContractBackend webBackend() {
     backend.name = "web";
     backend.make = [] { return std::make_unique<snug::WebAudioPlayer>(); };
     backend.effect = "BtnpressSound.mp3";
-    backend.playing = [](snug::AudioPlayer& player, unsigned id) {
+    backend.playing = [](snug::AudioPlayer& player, snug::EffectId id) {
         return static_cast<snug::WebAudioPlayer&>(player).isEffectPlaying(id);
     };
     backend.setUp = [] { snug::setAssetSource(&g_assets); };

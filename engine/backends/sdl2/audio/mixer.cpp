@@ -3,28 +3,8 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
 
 namespace snug {
-namespace {
-
-// Ids outlive any one mixer: a player made after another must not hand out an id the game still holds.
-std::atomic<unsigned> g_lastEffectId{0};
-
-unsigned nextEffectId() {
-    unsigned id = g_lastEffectId.fetch_add(1, std::memory_order_relaxed) + 1;
-    while (id == 0) { // after four billion effects, skip the null id
-        id = g_lastEffectId.fetch_add(1, std::memory_order_relaxed) + 1;
-    }
-    return id;
-}
-
-} // namespace
-
-float clampVolume(float volume) {
-    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-}
 
 Mixer::Mixer(PcmFormat format) : m_format(format) {
     // Reserved up front so that a burst of effects does not reallocate while the audio thread waits.
@@ -32,7 +12,7 @@ Mixer::Mixer(PcmFormat format) : m_format(format) {
     m_musicBlock.resize(kMusicBlockFrames * static_cast<std::size_t>(std::max(format.channels, 0)));
 }
 
-bool Mixer::playable(const PcmBuffer* sound) const {
+bool Mixer::playable(const PcmSound* sound) const {
     if (sound == nullptr || sound->frames() == 0) {
         return false;
     }
@@ -65,7 +45,7 @@ void Mixer::playMusic(std::shared_ptr<MusicSource> music) {
     m_music = std::move(music);
 }
 
-void Mixer::playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+void Mixer::playMusic(std::shared_ptr<const PcmSound> sound, bool loop) {
     playMusic(playable(sound.get()) ? std::make_shared<BufferMusic>(std::move(sound), loop) : nullptr);
 }
 
@@ -96,11 +76,10 @@ void Mixer::setMusicVolume(float volume) {
     m_musicVolume = clampVolume(volume);
 }
 
-unsigned Mixer::playEffect(std::shared_ptr<const PcmBuffer> sound, bool loop) {
+void Mixer::playEffect(EffectId id, std::shared_ptr<const PcmSound> sound, bool loop) {
     releaseEnded();
-    const unsigned id = nextEffectId();
     if (!playable(sound.get())) {
-        return id;
+        return;
     }
     if (m_effects.size() >= kMaxEffects) {
         // A child tapping fast should hear the newest tap; a loop is stopped only by its owner.
@@ -108,16 +87,15 @@ unsigned Mixer::playEffect(std::shared_ptr<const PcmBuffer> sound, bool loop) {
             std::find_if(m_effects.begin(), m_effects.end(), [](const Voice& v) { return !v.loop; });
         if (oldest == m_effects.end()) {
             logWarning("audio: %zu looping effects already play; effect %u stays silent", m_effects.size(),
-                       id);
-            return id;
+                       effectIdValue(id));
+            return;
         }
         m_effects.erase(oldest);
     }
     m_effects.push_back(Voice{std::move(sound), 0, id, loop, false});
-    return id;
 }
 
-void Mixer::stopEffect(unsigned id) {
+void Mixer::stopEffect(EffectId id) {
     releaseEnded();
     std::erase_if(m_effects, [id](const Voice& voice) { return voice.id == id; });
 }
@@ -126,7 +104,7 @@ void Mixer::stopAllEffects() {
     m_effects.clear();
 }
 
-bool Mixer::effectPlaying(unsigned id) const {
+bool Mixer::effectPlaying(EffectId id) const {
     return std::any_of(m_effects.begin(), m_effects.end(),
                        [id](const Voice& voice) { return voice.id == id && !voice.ended; });
 }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
 #include "engine/backends/sdl2/audio/music_source.hpp"
+#include "engine/pcm_sound.hpp"
+#include "engine/services/audio_player.hpp"
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace snug {
-
-// A volume limited to 0..1; NaN counts as silence.
-[[nodiscard]] float clampVolume(float volume);
 
 // The mixing core of the audio player: one music track and a set of effects, pulled as interleaved float
 // frames. It knows nothing of SDL, so tests can pull samples deterministically. Not thread-safe: the owner
@@ -33,7 +31,7 @@ public:
     // is never destroyed under the audio lock. A null source, or one of another format, just stops it.
     void playMusic(std::shared_ptr<MusicSource> music);
     // A decoded sound as the music, from its start.
-    void playMusic(std::shared_ptr<const PcmBuffer> sound, bool loop);
+    void playMusic(std::shared_ptr<const PcmSound> sound, bool loop);
     void stopMusic();
     // Holds the music where it is; resumeMusic carries on from there. Both ignore a missing track.
     void pauseMusic();
@@ -45,13 +43,13 @@ public:
     void setMusicVolume(float volume);
     [[nodiscard]] float musicVolume() const { return m_musicVolume; }
 
-    // Starts `sound` as an effect and returns its id: never 0 and unique within the process. A sound that
-    // cannot play (null, empty or of another format) still gets an id, which is simply never playing.
-    unsigned playEffect(std::shared_ptr<const PcmBuffer> sound, bool loop);
+    // Starts `sound` as the effect `id` (the player's, new). A sound that cannot play (null, empty or of
+    // another format) is dropped: its id is simply never playing.
+    void playEffect(EffectId id, std::shared_ptr<const PcmSound> sound, bool loop);
     // Ignores an id that is not playing.
-    void stopEffect(unsigned id);
+    void stopEffect(EffectId id);
     void stopAllEffects();
-    [[nodiscard]] bool effectPlaying(unsigned id) const;
+    [[nodiscard]] bool effectPlaying(EffectId id) const;
     [[nodiscard]] std::size_t effectsPlaying() const;
     // Applies to every effect, playing or future, from the next mixed frame on.
     void setEffectsVolume(float volume);
@@ -63,14 +61,14 @@ public:
 
 private:
     struct Voice {
-        std::shared_ptr<const PcmBuffer> sound;
+        std::shared_ptr<const PcmSound> sound;
         std::size_t position = 0; // the next frame to play
-        unsigned id = 0;
+        EffectId id{};
         bool loop = false;
         bool ended = false;
     };
 
-    [[nodiscard]] bool playable(const PcmBuffer* sound) const;
+    [[nodiscard]] bool playable(const PcmSound* sound) const;
     void releaseEnded();
     void add(Voice& voice, float* out, std::size_t frames, float gain) const noexcept;
 

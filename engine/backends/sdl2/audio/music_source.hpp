@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
+#include "engine/pcm_sound.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -25,15 +25,14 @@ public:
 // A decoded sound played as music, once or looping.
 class BufferMusic final : public MusicSource {
 public:
-    BufferMusic(std::shared_ptr<const PcmBuffer> sound, bool loop)
-        : m_sound(std::move(sound)), m_loop(loop) {}
+    BufferMusic(std::shared_ptr<const PcmSound> sound, bool loop) : m_sound(std::move(sound)), m_loop(loop) {}
 
     std::size_t pull(float* out, std::size_t frames) noexcept override;
     [[nodiscard]] bool finished() const noexcept override;
     [[nodiscard]] PcmFormat format() const noexcept override { return m_sound->format; }
 
 private:
-    std::shared_ptr<const PcmBuffer> m_sound;
+    std::shared_ptr<const PcmSound> m_sound;
     bool m_loop;
     std::size_t m_position = 0; // audio thread only, once playing
 };

@@ -1,6 +1,5 @@
 #include "engine/backends/sdl2/audio/music_stream.hpp"
 
-#include "engine/backends/ffmpeg/audio_decoder.hpp"
 #include "engine/log.hpp"
 #include "engine/outside_text.hpp"
 
@@ -15,41 +14,33 @@ constexpr std::size_t kStepFrames = 4096;
 // How long the worker rests while the ring is full.
 constexpr std::chrono::milliseconds kRest{5};
 
-DecodeDeadline stepDeadline() {
-    return std::chrono::steady_clock::now() + kMaxDecodeTime;
-}
-
 } // namespace
 
-std::shared_ptr<MusicStream> MusicStream::open(const std::string& name, PcmFormat format, bool loop) {
-    auto bytes = readSoundAsset(name);
-    if (!bytes) {
-        return nullptr;
-    }
-    std::string problem;
-    auto stream = AudioStream::open(bytes, format, stepDeadline(), &problem);
+std::shared_ptr<MusicStream> MusicStream::open(SoundDecoder& decoder, const std::string& name,
+                                               PcmFormat format, bool loop) {
+    auto stream = decoder.openStream(name, format);
     if (!stream) {
-        logWarning("audio: cannot decode %s: %s", outsideText(name).c_str(), problem.c_str());
-        return nullptr;
+        return nullptr; // the decoder said why
     }
-    std::shared_ptr<MusicStream> music(
-        new MusicStream(name, format, loop, std::move(bytes), std::move(stream)));
-    if (!music->fill() && music->m_written.load() == 0) {
+    std::shared_ptr<MusicStream> music(new MusicStream(name, format, loop, std::move(stream)));
+    // One step here, so that a file without audio is refused at once and the music starts with sound;
+    // the rest, and every later pass of a loop, is the worker's.
+    music->m_passFrames = music->m_stream->read(music->m_decoded, kStepFrames);
+    if (music->m_passFrames == 0 && music->m_stream->ended()) {
         logWarning("audio: cannot decode %s: %s", outsideText(name).c_str(),
                    music->m_stream->problem().empty() ? "no audio in the file"
                                                       : music->m_stream->problem().c_str());
         return nullptr; // the worker never started
     }
+    music->moveDecoded();
     music->m_worker = std::thread([raw = music.get()] { raw->run(); });
     return music;
 }
 
-MusicStream::MusicStream(std::string name, PcmFormat format, bool loop,
-                         std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                         std::unique_ptr<AudioStream> stream)
+MusicStream::MusicStream(std::string name, PcmFormat format, bool loop, std::unique_ptr<SoundStream> stream)
     : m_name(std::move(name)), m_format(format), m_loop(loop),
-      m_channels(static_cast<std::size_t>(format.channels)), m_bytes(std::move(bytes)),
-      m_stream(std::move(stream)), m_ring(kAheadFrames * m_channels) {}
+      m_channels(static_cast<std::size_t>(format.channels)), m_stream(std::move(stream)),
+      m_ring(kAheadFrames * m_channels) {}
 
 MusicStream::~MusicStream() {
     {
@@ -105,15 +96,14 @@ bool MusicStream::decodeStep() {
             m_decodedAll.store(true, std::memory_order_release);
             return false;
         }
-        std::string problem;
-        m_stream = AudioStream::open(m_bytes, m_format, stepDeadline(), &problem);
+        // The file was opened and probed once; a loop only seeks back to its start.
         m_passFrames = 0;
-        if (!m_stream) {
+        if (!m_stream->rewind()) {
             m_decodedAll.store(true, std::memory_order_release);
             return false;
         }
     }
-    m_passFrames += m_stream->read(m_decoded, kStepFrames, stepDeadline());
+    m_passFrames += m_stream->read(m_decoded, kStepFrames);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/audio_stream.hpp"
 #include "engine/backends/sdl2/audio/music_source.hpp"
+#include "engine/services/sound_decoder.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -23,11 +23,11 @@ public:
     // Decoded frames kept ahead of the audio thread: about 0.7 s at 44.1 kHz.
     static constexpr std::size_t kAheadFrames = 32768;
 
-    // Opens the sound asset `name` (through the asset source) and decodes its first few thousand
-    // frames before it returns, so the music starts at once. Logs one line and returns nullptr when it cannot
-    // play.
-    [[nodiscard]] static std::shared_ptr<MusicStream> open(const std::string& name, PcmFormat format,
-                                                           bool loop);
+    // Opens the sound asset `name` through `decoder` (which must outlive the stream), probing it once, and
+    // decodes its first few thousand frames before it returns, so the music starts at once; the worker does
+    // the rest and seeks back for each pass of a loop. Logs one line and returns nullptr when it cannot play.
+    [[nodiscard]] static std::shared_ptr<MusicStream> open(SoundDecoder& decoder, const std::string& name,
+                                                           PcmFormat format, bool loop);
     ~MusicStream() override;
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
@@ -37,13 +37,12 @@ public:
     [[nodiscard]] PcmFormat format() const noexcept override { return m_format; }
 
 private:
-    MusicStream(std::string name, PcmFormat format, bool loop,
-                std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::unique_ptr<AudioStream> stream);
+    MusicStream(std::string name, PcmFormat format, bool loop, std::unique_ptr<SoundStream> stream);
     // Decodes into the ring while it has room; false once no more frames will come.
     bool fill();
     // Moves decoded frames into the ring as far as it has room; returns the room left.
     std::size_t moveDecoded();
-    // Decodes one step, starting the file again for a loop; false once no more frames will come.
+    // Decodes one step, going back to the file's start for a loop; false once no more frames will come.
     bool decodeStep();
     void run();
     [[nodiscard]] std::size_t ringRoom() const;
@@ -54,12 +53,11 @@ private:
     const PcmFormat m_format;
     const bool m_loop;
     const std::size_t m_channels;
-    const std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
 
     // Decoder side (the constructor, then the worker only).
-    std::unique_ptr<AudioStream> m_stream;
-    std::vector<float> m_decoded; // decoded, not yet in the ring
-    std::size_t m_passFrames = 0; // decoded since the file was last started
+    std::unique_ptr<SoundStream> m_stream; // opened once, for every pass
+    std::vector<float> m_decoded;          // decoded, not yet in the ring
+    std::size_t m_passFrames = 0;          // decoded since the file was last started
     bool m_problemLogged = false;
 
     // The ring: the worker writes, the audio thread reads; each side only advances its own count.

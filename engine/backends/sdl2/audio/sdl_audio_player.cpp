@@ -28,9 +28,10 @@ private:
     SDL_AudioDeviceID m_device;
 };
 
-SdlAudioPlayer::SdlAudioPlayer(const SdlAudioConfig& config) : m_format{config.sampleRate, config.channels} {
+SdlAudioPlayer::SdlAudioPlayer(SoundDecoder& decoder, const SdlAudioConfig& config)
+    : m_decoder(decoder), m_format{config.sampleRate, config.channels} {
     const bool open = start(config);
-    m_cache.emplace(m_format);
+    m_cache.emplace(m_decoder, m_format);
     m_mixer.emplace(m_format);
     if (open) {
         log("audio: SDL driver %s, %d Hz, %d channels", m_driver.c_str(), m_format.sampleRate,
@@ -119,10 +120,10 @@ void SdlAudioPlayer::fill(void* self, std::uint8_t* stream, int bytes) {
 
 // Decoding (the cache) happens before taking the lock, so the audio thread never waits on it.
 
-void SdlAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
+void SdlAudioPlayer::devicePlayMusic(const std::string& name, bool loop) {
     std::shared_ptr<MusicStream> music;
     if (m_badMusic.count(name) == 0) {
-        music = MusicStream::open(name, m_format, loop);
+        music = MusicStream::open(m_decoder, name, m_format, loop);
         if (!music) {
             m_badMusic.insert(name);
         }
@@ -134,7 +135,7 @@ void SdlAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
     m_music = std::move(music); // the old stream ends here, unlocked
 }
 
-void SdlAudioPlayer::stopBackgroundMusic() {
+void SdlAudioPlayer::deviceStopMusic() {
     {
         Lock lock(*this);
         m_mixer->stopMusic();
@@ -142,57 +143,47 @@ void SdlAudioPlayer::stopBackgroundMusic() {
     m_music.reset();
 }
 
-void SdlAudioPlayer::pauseBackgroundMusic() {
+void SdlAudioPlayer::devicePauseMusic() {
     Lock lock(*this);
     m_mixer->pauseMusic();
 }
 
-void SdlAudioPlayer::resumeBackgroundMusic() {
+void SdlAudioPlayer::deviceResumeMusic() {
     Lock lock(*this);
     m_mixer->resumeMusic();
 }
 
-void SdlAudioPlayer::setBackgroundMusicVolume(float volume) {
+void SdlAudioPlayer::deviceSetMusicVolume(float volume) {
     Lock lock(*this);
     m_mixer->setMusicVolume(volume);
 }
 
-float SdlAudioPlayer::backgroundMusicVolume() const {
-    Lock lock(*this);
-    return m_mixer->musicVolume();
-}
-
-unsigned SdlAudioPlayer::playEffect(const std::string& name, bool loop) {
+void SdlAudioPlayer::devicePlayEffect(EffectId id, const std::string& name, bool loop) {
     auto sound = m_cache->get(name);
     Lock lock(*this);
-    return m_mixer->playEffect(std::move(sound), loop);
+    m_mixer->playEffect(id, std::move(sound), loop);
 }
 
-void SdlAudioPlayer::stopEffect(unsigned id) {
+void SdlAudioPlayer::deviceStopEffect(EffectId id) {
     Lock lock(*this);
     m_mixer->stopEffect(id);
 }
 
-void SdlAudioPlayer::stopAllEffects() {
+void SdlAudioPlayer::deviceStopAllEffects() {
     Lock lock(*this);
     m_mixer->stopAllEffects();
 }
 
-void SdlAudioPlayer::preloadEffect(const std::string& name) {
-    (void)m_cache->get(name);
+void SdlAudioPlayer::devicePreloadEffect(const std::string& name) {
+    m_cache->preload(name);
 }
 
-void SdlAudioPlayer::setEffectsVolume(float volume) {
+void SdlAudioPlayer::deviceSetEffectsVolume(float volume) {
     Lock lock(*this);
     m_mixer->setEffectsVolume(volume);
 }
 
-float SdlAudioPlayer::effectsVolume() const {
-    Lock lock(*this);
-    return m_mixer->effectsVolume();
-}
-
-bool SdlAudioPlayer::effectPlaying(unsigned id) const {
+bool SdlAudioPlayer::effectPlaying(EffectId id) const {
     Lock lock(*this);
     return m_mixer->effectPlaying(id);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/backends/ffmpeg/pcm_buffer.hpp"
-#include "engine/backends/ffmpeg/sound_cache.hpp"
 #include "engine/backends/sdl2/audio/mixer.hpp"
 #include "engine/backends/sdl2/audio/music_stream.hpp"
+#include "engine/backends/sdl2/audio/sound_cache.hpp"
 #include "engine/services/audio_player.hpp"
 
 #include <atomic>
@@ -28,28 +27,16 @@ struct SdlAudioConfig {
 // comes from the game thread. Start-up never fails: without a device it uses the fallback driver, and
 // without that it runs silent while still tracking music, effects and volumes. It starts SDL's audio
 // subsystem for itself (SDL counts the users), so create it before SDL_Quit and destroy it first.
-// Effects are decoded on the game thread on first use (or at preload) and cached within the sound
-// cache's byte budget; music is streamed from its file, never decoded whole.
+// Sounds come from the sound decoder the host hands in. Effects are decoded on a worker at preload (or
+// on the game thread at a first play that was not preloaded) and cached within the sound cache's byte
+// budget; music is streamed, never decoded whole.
 class SdlAudioPlayer final : public AudioPlayer {
 public:
-    explicit SdlAudioPlayer(const SdlAudioConfig& config = {});
+    // `decoder` must outlive the player.
+    explicit SdlAudioPlayer(SoundDecoder& decoder, const SdlAudioConfig& config = {});
     ~SdlAudioPlayer() override;
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
-
-    void playBackgroundMusic(const std::string& name, bool loop) override;
-    void stopBackgroundMusic() override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    void setBackgroundMusicVolume(float volume) override;
-    [[nodiscard]] float backgroundMusicVolume() const override;
-
-    unsigned playEffect(const std::string& name, bool loop) override;
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override;
-    void preloadEffect(const std::string& name) override;
-    void setEffectsVolume(float volume) override;
-    [[nodiscard]] float effectsVolume() const override;
 
     // The SDL audio driver in use ("pulseaudio", "dummy", ...), empty when running silent.
     [[nodiscard]] const std::string& driver() const { return m_driver; }
@@ -57,9 +44,23 @@ public:
     [[nodiscard]] const PcmFormat& format() const { return m_format; }
     // Frames the audio thread has mixed since start-up; stays 0 when silent.
     [[nodiscard]] std::uint64_t mixedFrames() const { return m_mixedFrames.load(std::memory_order_relaxed); }
-    [[nodiscard]] bool effectPlaying(unsigned id) const;
+    [[nodiscard]] bool effectPlaying(EffectId id) const;
+    // Whether the sound `name` is decoded and held (or known not to decode): a preload has finished.
+    [[nodiscard]] bool effectReady(const std::string& name) const { return m_cache->contains(name); }
     [[nodiscard]] bool musicPlaying() const;
     [[nodiscard]] bool musicPaused() const;
+
+protected:
+    void devicePlayMusic(const std::string& name, bool loop) override;
+    void deviceStopMusic() override;
+    void devicePauseMusic() override;
+    void deviceResumeMusic() override;
+    void deviceSetMusicVolume(float volume) override;
+    void devicePlayEffect(EffectId id, const std::string& name, bool loop) override;
+    void deviceStopEffect(EffectId id) override;
+    void deviceStopAllEffects() override;
+    void devicePreloadEffect(const std::string& name) override;
+    void deviceSetEffectsVolume(float volume) override;
 
 private:
     class Lock;
@@ -69,6 +70,7 @@ private:
     void stopSubsystem();
     static void fill(void* self, std::uint8_t* stream, int bytes);
 
+    SoundDecoder& m_decoder;
     std::uint32_t m_device = 0; // 0 when silent
     bool m_subsystem = false;
     std::string m_driver;

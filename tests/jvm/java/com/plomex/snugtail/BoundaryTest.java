@@ -46,6 +46,7 @@ public final class BoundaryTest {
             hostBridge();
             audioContract();
             photos();
+            assetCap();
         } catch (Throwable t) {
             t.printStackTrace();
             ++failures;
@@ -71,7 +72,7 @@ public final class BoundaryTest {
             try {
                 host.run(() -> {
                     while (!stop.get()) {
-                        renderer.nativeRender();
+                        renderer.nativeRender(); // the steady clock: any pace
                     }
                 });
             } catch (Exception e) {
@@ -125,9 +126,10 @@ public final class BoundaryTest {
 
     private static void backKey() throws Exception {
         int before = snugtail.count("getInstance");
-        onGame(renderer::nativeBackKey);
+        boolean taken = host.call(renderer::nativeBackKey);
         frames(2);
         check(snugtail.count("getInstance") == before + 1, "the splash's back key calls getInstance");
+        check(!taken, "the splash leaves the back key to the host (nativeBackKey returns false)");
         onGame(renderer::nativeBackKey);
         check(snugtail.count("getInstance") == before + 2, "the splash is still there for a second back key");
     }
@@ -161,7 +163,7 @@ public final class BoundaryTest {
 
     private static void photos() throws Exception {
         int before = SnugtailActivity.photos().size();
-        check(ContractProbe.savePhoto(40, 30, true), "a photo is kept when the host says so");
+        check(ContractProbe.savePhoto(40, 30, true) == 1, "a photo is kept when the host says so");
         List<byte[]> photos = SnugtailActivity.photos();
         if (check(photos.size() == before + 1, "the host got one photo")) {
             BufferedImage png = ImageIO.read(new ByteArrayInputStream(photos.get(before)));
@@ -173,13 +175,32 @@ public final class BoundaryTest {
                 }
             }
             check(same, "the PNG holds the photo's pixels, top row first");
+            Thread saver = SnugtailActivity.photoThreads().get(before);
+            check(saver != Thread.currentThread() && saver != gameThread,
+                  "savePhoto comes on the album's own thread, not the caller's (" + saver.getName() + ")");
         }
+        // A screen-sized photo: the caller only hands it over (the figures are printed, not asserted).
+        check(ContractProbe.savePhoto(1024, 768, true) == 1, "a 1024 x 768 photo is kept");
         SnugtailActivity.keepPhotos = false;
-        check(!ContractProbe.savePhoto(4, 4, true), "a host that cannot keep the photo makes the save fail");
+        check(ContractProbe.savePhoto(4, 4, true) == 0, "a host that cannot keep the photo makes the save fail");
         SnugtailActivity.keepPhotos = true;
         int count = SnugtailActivity.photos().size();
-        check(!ContractProbe.savePhoto(4, 4, false) && SnugtailActivity.photos().size() == count,
-              "a photo that is not a whole picture never reaches the host");
+        check(ContractProbe.savePhoto(4, 4, false) == -1 && SnugtailActivity.photos().size() == count,
+              "a photo that is not a whole picture is refused at once and never reaches the host");
+    }
+
+    /** The host is told the cap, so an oversized asset never becomes a Java array. */
+    private static void assetCap() throws Exception {
+        String name = "bg_ipad.png";
+        long size = Files.size(Path.of(System.getProperty("snugtail.assets"), name));
+        check(ContractProbe.readAsset(name, (int) size) == size, "an asset of exactly the cap is read whole");
+        long largest = SnugtailAssets.largestCopy();
+        check(ContractProbe.readAsset(name, (int) size - 1) == -1, "an asset one byte over the cap is nothing");
+        check(SnugtailAssets.oversized().contains(name) && SnugtailAssets.largestCopy() == largest,
+              "the host answered null without copying the oversized asset");
+        SnugtailAssets.ignoreCap = true;
+        check(ContractProbe.readAsset(name, 16) == -1, "a host that ignores the cap is still refused");
+        SnugtailAssets.ignoreCap = false;
     }
 
     // --- helpers -----------------------------------------------------------------------------------

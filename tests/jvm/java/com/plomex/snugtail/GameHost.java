@@ -8,7 +8,9 @@ import java.util.concurrent.TimeUnit;
 /**
  * The host's render thread as a device's GL view runs it: a surface made current there, then the
  * renderer's natives, all on that one thread. Touches go in as design units and reach the game in
- * view pixels, the way the headless runner sends its own.
+ * view pixels of the present surface size, the way the headless runner sends its own. Frames carry
+ * the host's frame time (as Choreographer gives it) from a clock of this host's own, which advances
+ * exactly one frame period per frame, so every run draws the same frames.
  */
 final class GameHost implements AutoCloseable {
     static final int WIDTH = 1024;
@@ -22,6 +24,13 @@ final class GameHost implements AutoCloseable {
     private float fingerX;
     private float fingerY;
     private boolean fingerDown;
+    /** The surface's present size in pixels. */
+    int width = WIDTH;
+    int height = HEIGHT;
+    /** Frames a second of the host's clock, and the frames drawn at that rate since it was set. */
+    private int frameRate = 60;
+    private long clockBaseNanos = 1_000_000_000L;
+    private long framesAtRate;
 
     GameHost() throws Exception {
         renderThread = call(Thread::currentThread);
@@ -53,12 +62,76 @@ final class GameHost implements AutoCloseable {
         });
     }
 
+    /** The frame time of the next frame; each call moves the clock on by one frame period. */
+    private long nextFrameTime() {
+        ++framesAtRate;
+        return clockBaseNanos + Math.round(framesAtRate * 1e9 / frameRate);
+    }
+
+    /** The time of the frame drawn last: a call that draws nothing takes no time. */
+    long frameTime() {
+        return clockBaseNanos + Math.round(framesAtRate * 1e9 / frameRate);
+    }
+
+    /** From now on the clock moves by 1 / rate per frame (a 30, 90 or 120 Hz display). */
+    void setFrameRate(int rate) {
+        clockBaseNanos = frameTime();
+        framesAtRate = 0;
+        frameRate = rate;
+    }
+
+    /** One frame on the render thread at the host's next frame time. */
+    void render() {
+        renderer.nativeRenderAt(nextFrameTime());
+    }
+
     void frames(int count) throws Exception {
         run(() -> {
             for (int i = 0; i < count; ++i) {
-                renderer.nativeRender();
+                render();
             }
         });
+    }
+
+    /** The surface takes a new size on the same context (a rotation), and the game is told. */
+    void resize(int w, int h) throws Exception {
+        run(() -> {
+            if (!TestSurface.resize(w, h)) {
+                throw new IllegalStateException("no " + w + " x " + h + " headless EGL surface");
+            }
+            renderer.nativeSurfaceChanged(w, h);
+        });
+        width = w;
+        height = h;
+    }
+
+    /** The activity goes away: the game ends. */
+    void shutdown() throws Exception {
+        run(renderer::nativeShutdown);
+    }
+
+    /** Texture names alive in the render thread's context. */
+    int liveTextures() throws Exception {
+        return call(() -> TestSurface.liveTextures(4096));
+    }
+
+    /** The resident memory of this process in KiB, from /proc (the JVM's heap and the game's). */
+    static long residentKiB() throws Exception {
+        return procStatus("VmRSS:");
+    }
+
+    /** The threads of this process, the JVM's and the library's. */
+    static long threads() throws Exception {
+        return procStatus("Threads:");
+    }
+
+    private static long procStatus(String key) throws Exception {
+        for (String line : java.nio.file.Files.readAllLines(java.nio.file.Path.of("/proc/self/status"))) {
+            if (line.startsWith(key)) {
+                return Long.parseLong(line.replaceAll("[^0-9]", ""));
+            }
+        }
+        return -1;
     }
 
     /** As the headless runner waits: whole frames covering at least that much time. */
@@ -66,9 +139,14 @@ final class GameHost implements AutoCloseable {
         frames((int) Math.ceil(seconds * 60.0 - 1e-9));
     }
 
+    /** Design units (origin bottom left) to view pixels of the present surface (origin top left). */
+    private void place(float x, float y) {
+        fingerX = x * width / WIDTH;
+        fingerY = (HEIGHT - y) * height / HEIGHT;
+    }
+
     void press(float x, float y) throws Exception {
-        fingerX = x;
-        fingerY = HEIGHT - y;
+        place(x, y);
         fingerDown = true;
         touch(renderer::nativeTouchesBegan);
     }
@@ -77,8 +155,7 @@ final class GameHost implements AutoCloseable {
         if (!fingerDown) {
             return;
         }
-        fingerX = x;
-        fingerY = HEIGHT - y;
+        place(x, y);
         touch(renderer::nativeTouchesMoved);
     }
 
@@ -104,9 +181,11 @@ final class GameHost implements AutoCloseable {
         release();
     }
 
-    void back() throws Exception {
-        run(renderer::nativeBackKey);
+    /** The back key, then a frame; whether the game took the key. */
+    boolean back() throws Exception {
+        boolean taken = call(renderer::nativeBackKey);
         frames(1);
+        return taken;
     }
 
     /** The frame as the surface holds it now, RGBA rows bottom first. */
@@ -125,7 +204,7 @@ final class GameHost implements AutoCloseable {
         float[] ys = {fingerY};
         run(() -> {
             call.send(ids, xs, ys);
-            renderer.nativeRender();
+            render();
         });
     }
 

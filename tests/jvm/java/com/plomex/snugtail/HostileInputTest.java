@@ -32,9 +32,16 @@ public final class HostileInputTest {
         EXPECTED.put("surface of no size", new Expect(1, "a surface of 0 x -5 pixels"));
         EXPECTED.put("null touch arrays", new Expect(1, "touches moved with a null array"));
         EXPECTED.put("touch arrays of different lengths", new Expect(1, "differ in length"));
-        EXPECTED.put("finger ids out of range", new Expect(1, "3 finger id(s) outside"));
+        EXPECTED.put("finger ids out of range", new Expect(1, "3 of 3 points dropped"));
         EXPECTED.put("a thousand fingers", new Expect(1, "fingers in one event"));
-        EXPECTED.put("touches nowhere", new Expect(1, "location(s) not finite"));
+        EXPECTED.put("touches nowhere", new Expect(1, "2 of 2 points dropped"));
+        EXPECTED.put("a finger named twice", new Expect(1, "1 finger(s) named twice"));
+        EXPECTED.put("surface change of no size", new Expect(1, "a surface change of 0 x 2147483647 pixels"));
+        EXPECTED.put("frame times from nowhere", new Expect(0));
+        EXPECTED.put("trim levels from nowhere", new Expect(4, "level -2147483648, which asks for nothing",
+                                                             "memory pressure (critical)"));
+        EXPECTED.put("frames and touches with no context", new Expect(1, "with no current GL context"));
+        EXPECTED.put("a surface with no context", new Expect(1, "a surface with no current GL context"));
         EXPECTED.put("null squeeze", new Expect(1, "ignored"));
         EXPECTED.put("huge squeeze", new Expect(1, "longer than"));
         // A scene build logs lines of its own, and a missing picture is reported by the texture cache too.
@@ -45,6 +52,7 @@ public final class HostileInputTest {
         EXPECTED.put("reply for a request twice", new Expect(1, "which is unknown, answered or timed out"));
         EXPECTED.put("reply after shutdown", new Expect(1, "after shutdown, dropped"));
         EXPECTED.put("render after shutdown", new Expect(1, "a frame after shutdown"));
+        EXPECTED.put("a reply to an earlier launch", new Expect(1, "which is unknown to this launch"));
     }
 
     public static void main(String[] args) throws Exception {
@@ -71,6 +79,10 @@ public final class HostileInputTest {
             List<String> got = byCase.get(e.getKey());
             if (!checks.check(got != null, e.getKey() + ": the case ran")) {
                 continue;
+            }
+            if (e.getValue().fragments().length == 0) {
+                checks.check(got.size() <= e.getValue().maxLines(), e.getKey() + ": at most "
+                             + e.getValue().maxLines() + " log line(s) (" + got + ")");
             }
             for (String fragment : e.getValue().fragments()) {
                 long matching = got.stream().filter(l -> l.contains(fragment)).count();
@@ -148,6 +160,33 @@ public final class HostileInputTest {
         host.run(() -> r.nativeTouchesMoved(new int[1000], new float[1000], new float[1000]));
         mark("touches nowhere");
         host.run(() -> r.nativeTouchesEnded(new int[] {4, 5}, new float[] {Float.NaN, 1}, new float[] {1, Float.POSITIVE_INFINITY}));
+        mark("a finger named twice");
+        host.run(() -> r.nativeTouchesCancelled(new int[] {6, 6}, new float[] {1, 2}, new float[] {1, 2}));
+        mark("surface change of no size");
+        host.run(() -> r.nativeSurfaceChanged(0, Integer.MAX_VALUE));
+        mark("frame times from nowhere");
+        host.run(() -> {
+            r.nativeRenderAt(Long.MIN_VALUE);
+            r.nativeRenderAt(Long.MAX_VALUE);
+            r.nativeRenderAt(0);
+        });
+        mark("trim levels from nowhere");
+        host.run(() -> {
+            r.nativeTrimMemory(Integer.MIN_VALUE);
+            r.nativeTrimMemory(Integer.MAX_VALUE);
+        });
+        mark("frames and touches with no context");
+        host.run(() -> {
+            TestSurface.release();
+            r.nativeRender();
+            r.nativeTouchesBegan(new int[] {0}, new float[] {10}, new float[] {10});
+            r.nativeRenderAt(5);
+        });
+        mark("a surface with no context");
+        host.run(() -> {
+            r.nativeInit(1024, 768);
+            TestSurface.makeCurrent();
+        });
         mark("null squeeze");
         AndroidJNI.ScaleMyView(null);
         mark("huge squeeze");
@@ -188,6 +227,11 @@ public final class HostileInputTest {
         SnugtailHttp.nativeReply(ids.get(ids.size() - 1), 200, null, null);
         mark("render after shutdown");
         host.run(r::nativeRender);
+        mark("relaunch");
+        host.replaceSurface();
+        host.frames(2);
+        mark("a reply to an earlier launch");
+        SnugtailHttp.nativeReply(ids.get(ids.size() - 1), 200, null, null);
         System.err.println(END);
         System.err.flush();
         host.close();

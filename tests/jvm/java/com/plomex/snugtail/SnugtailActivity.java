@@ -23,6 +23,7 @@ public class SnugtailActivity {
 
     private static final List<Box> boxes = new ArrayList<>();
     private static final List<byte[]> photos = new ArrayList<>();
+    private static final List<Thread> photoThreads = new ArrayList<>();
     private static int interstitialAds;
     /** What filesFolder() and analyticsEndpoint() answer; null for none. */
     static volatile String filesFolder = System.getProperty("snugtail.files");
@@ -51,6 +52,7 @@ public class SnugtailActivity {
     /** A photo the player took, as PNG bytes; true when it was kept. */
     public static synchronized boolean savePhoto(byte[] png) {
         photos.add(png);
+        photoThreads.add(Thread.currentThread());
         return keepPhotos;
     }
 
@@ -60,6 +62,11 @@ public class SnugtailActivity {
 
     public static synchronized List<byte[]> photos() {
         return new ArrayList<>(photos);
+    }
+
+    /** The thread each savePhoto came on. */
+    public static synchronized List<Thread> photoThreads() {
+        return new ArrayList<>(photoThreads);
     }
 
     public static synchronized int interstitialAds() {

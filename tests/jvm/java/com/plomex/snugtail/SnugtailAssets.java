@@ -12,14 +12,22 @@ public final class SnugtailAssets {
 
     private static final Path folder = Path.of(System.getProperty("snugtail.assets", "assets"));
     private static final List<String> reads = new ArrayList<>();
+    /** Assets answered null for being larger than the cap, and the largest array this host ever made. */
+    private static final List<String> oversized = new ArrayList<>();
+    private static long largestCopy;
+    /** Set by a test for a host that ignores the cap (the library must still refuse the answer). */
+    static volatile boolean ignoreCap;
     /** Names whose read throws, and names read as missing: set by the test for hostile cases. */
     static volatile String throwFor;
     static volatile String nullFor;
     /** A sound the audio host treats as absent from the package. */
     static volatile String missingSound;
 
-    /** The bytes of the asset `name`, or null when there is none. */
-    public static byte[] read(String name) {
+    /**
+     * The bytes of the asset `name`, or null when there is none or when it holds more than `maxBytes`
+     * bytes: the size is known before anything is copied, so an oversized asset never reaches the heap.
+     */
+    public static byte[] read(String name, int maxBytes) {
         synchronized (SnugtailAssets.class) {
             reads.add(name);
         }
@@ -30,10 +38,32 @@ public final class SnugtailAssets {
             return null;
         }
         try {
-            return Files.readAllBytes(folder.resolve(name));
+            Path file = folder.resolve(name);
+            if (!Files.isRegularFile(file)) {
+                return null;
+            }
+            if (Files.size(file) > maxBytes && !ignoreCap) {
+                synchronized (SnugtailAssets.class) {
+                    oversized.add(name);
+                }
+                return null;
+            }
+            byte[] bytes = Files.readAllBytes(file);
+            synchronized (SnugtailAssets.class) {
+                largestCopy = Math.max(largestCopy, bytes.length);
+            }
+            return bytes;
         } catch (IOException e) {
             return null;
         }
+    }
+
+    static synchronized List<String> oversized() {
+        return new ArrayList<>(oversized);
+    }
+
+    static synchronized long largestCopy() {
+        return largestCopy;
     }
 
     static boolean exists(String name) {

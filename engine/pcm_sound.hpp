@@ -5,7 +5,9 @@
 
 namespace snug {
 
-// The sample rate and channel count that decoded sound is converted to: the mixer's own.
+// Decoded sound as the engine passes it between a sound decoder and an audio device.
+
+// The sample rate and channel count that decoded sound is converted to: the audio device's own.
 struct PcmFormat {
     int sampleRate = 44100;
     int channels = 2;
@@ -15,7 +17,7 @@ struct PcmFormat {
 
 // A whole sound, decoded: interleaved float samples in -1..1. Immutable once built, so it can be shared
 // between the cache, the game thread and the audio thread.
-struct PcmBuffer {
+struct PcmSound {
     PcmFormat format;
     std::vector<float> samples;
 

@@ -6,11 +6,12 @@
 #include <mutex>
 #include <string>
 
-namespace jni_host {
+namespace snug {
 
-// Settings for a host that names no files folder: kept in memory for the process, never written.
+// Settings for a host with no settings folder (an Android host that names none, the headless runner):
+// kept in memory for the run, never written.
 // Thread-safe like the file store.
-class UnsavedStore final : public snug::Store {
+class UnsavedStore final : public Store {
 public:
     void setBool(const std::string& key, bool value) override {
         std::lock_guard lock(m_mutex);
@@ -29,4 +30,4 @@ private:
     std::map<std::string, bool> m_values;
 };
 
-} // namespace jni_host
+} // namespace snug
