@@ -6,13 +6,19 @@ mergeInto(LibraryManager.library, {
     window.snugtailReady = true;
   },
 
-  // The game cannot run here (no WebGL): the loading screen comes back with the reason.
+  // The game cannot run here (no usable WebGL): the page's error screen, with the reason in the
+  // console (see loader.js).
   snug_host_show_error: function (textPtr) {
-    var loading = document.getElementById('loading');
-    if (!loading) return;
-    loading.style.display = '';
-    loading.classList.add('failed');
-    loading.querySelector('.text').textContent = UTF8ToString(textPtr);
+    if (window.snugtailFail) window.snugtailFail('webgl', UTF8ToString(textPtr));
+  },
+
+  // Where the canvas sits in the page, in CSS pixels: left, top, width, height.
+  snug_host_canvas_box: function (out) {
+    var r = Module['canvas'].getBoundingClientRect();
+    HEAPF64[(out >> 3)] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
   },
 
   snug_host_alert: function (textPtr) {
@@ -20,14 +26,28 @@ mergeInto(LibraryManager.library, {
   },
 
   // The browser's back button as the game's back key: the page keeps one extra history entry of its
-  // own, and each back press takes it away, tells the game and puts it back. The first gesture
+  // own, and each back press takes it away and tells the game. Where the game took the key the entry
+  // comes back; where it did not (the splash, the home screen) the press goes on to the page before
+  // the game, as a back press anywhere else would. The first gesture
   // unlocks audio (browsers keep it silent before one). Nothing on the canvas scrolls, zooms, selects
   // or opens a menu.
   snug_host_install_page_events: function () {
-    if (!history.state || !history.state.snugtail) history.pushState({ snugtail: true }, '');
+    function keepEntry() {
+      if (!history.state || !history.state.snugtail) history.pushState({ snugtail: true }, '');
+    }
+    keepEntry();
     window.addEventListener('popstate', function () {
-      history.pushState({ snugtail: true }, '');
-      _snug_web_back_key();
+      if (_snug_web_back_key()) {
+        keepEntry();
+        return;
+      }
+      // Where there is no page before the game (a tab opened on it) the page stays, and keeps its
+      // entry so that the next back press reaches the game again.
+      history.back();
+      setTimeout(keepEntry, 400);
+    });
+    window.addEventListener('pageshow', function (event) {
+      if (event.persisted) keepEntry();
     });
     function gesture() {
       var audio = Module['snugAudio'];

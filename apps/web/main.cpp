@@ -33,11 +33,10 @@ EMSCRIPTEN_KEEPALIVE void snug_web_touches(int phase, int count, const float* ch
     }
 }
 
-// The back key, from the browser's back button (host_glue.js).
-EMSCRIPTEN_KEEPALIVE void snug_web_back_key() {
-    if (g_host) {
-        g_host->backKey();
-    }
+// The back key, from the browser's back button (host_glue.js): 1 when the game took it, 0 where it
+// asks to leave (the page then goes back in the browser's history).
+EMSCRIPTEN_KEEPALIVE int snug_web_back_key() {
+    return g_host && g_host->backKey() ? 1 : 0;
 }
 
 // Draws the present state and returns its RGBA rows (top first, snug_web_width x snug_web_height),
@@ -84,7 +83,7 @@ int main(int argc, char** argv) {
     g_host = new snug::WebHost(options);
     if (!g_host->start()) {
         std::fprintf(stderr, "snugtail: %s\n", g_host->error().c_str());
-        snug_host_show_error(("Snugtail cannot run in this browser: " + g_host->error() + ".").c_str());
+        snug_host_show_error(g_host->error().c_str());
         return 1;
     }
     emscripten_set_main_loop_arg([](void*) { g_host->animationFrame(emscripten_get_now()); }, nullptr, 0,

@@ -3,15 +3,21 @@
 
     make_site.py --assets DIR --game DIR --page DIR --out DIR [--ffmpeg PATH] [--analytics URL]
 
-The bundle is every asset file, in name order, end to end in assets.pack, with assets.json naming each
-file's offset and size. JPEG pictures go into the bundle as PNG, converted here with ffmpeg: the page has
-no JPEG decoder of ours, and its picture decoder tells the two formats apart by their bytes, so the
-names stay as the game spells them. The service worker's version is a hash of everything it serves,
+The asset files go into bundles, each one file (bundle-NAME.HASH.pack, the files end to end) that the
+page fetches and the service worker caches on its own: the front (splash, home, pet choice, the shared
+UI) that the game starts on, then one per activity that the page fetches in the background, in the
+order a child meets them (BUNDLES below: the atlas pages by the groups the atlas tool made for the
+scenes, the loose files by the scenes that use them; a file no list names goes in the last bundle).
+assets.json names each bundle's files with their offsets and sizes, and the picture size of every
+picture outside the front, so that a scene built before its bundle has come can wait at the right size.
+JPEG pictures go in as PNG, converted here with ffmpeg: the page has no JPEG decoder of ours, and its
+picture decoder tells the formats apart by their bytes, so the names stay as the game spells them. The service worker's version is a hash of everything it serves,
 so a changed file means a new cache. An analytics endpoint, when given, is written into the page (the
 game reads it from there) and its origin into the page's content security policy, the one other place
 the page may then reach.
 """
 import argparse
+import fnmatch
 import hashlib
 import json
 import os
@@ -27,6 +33,33 @@ ICON_SIZES = [192, 512]
 # The icon's picture: the happy dog, on the page's sky blue.
 ICON_PICTURE = "Dog_Happy_Play_Animation1.png"
 ICON_BACKGROUND = "0x7ec8e3"
+
+
+# Bundles in the order the page fetches them, each with the name patterns of its files.
+BUNDLES = [
+    ("front", ["atlas_index.txt", "atlas_splash_*", "atlas_home_*", "atlas_pet_choice_*", "atlas_later_front_*",
+               "splash_*", "mainbg*", "bg_ipad.png", "play_bg_ipad.png", "BtnpressSound.*"]),
+    ("bath", ["atlas_bath*", "atlas_later_bath_*", "bg_bath_*", "BathroomBgSound.*", "Shower.*", "sprey.*",
+              "Happy_*", "Sad_*", "Normal_*", "Wierd_*", "Blow_*", "LevelBgSound.*"]),
+    ("salon", ["atlas_salon*", "atlas_later_salon_*", "atlas_later_hair_*", "atlas_dressup_and_salon*",
+               "girl hair.png", "HairBgSound.*", "HairDryer.*", "Scissor.*"]),
+    ("dressup", ["atlas_dressup*", "atlas_later_dressup_*", "atlas_later_wardrobe_*", "dressup_bg_*",
+                 "Background*_character_*", "DressupBgSound.*", "DressUpBtn.*", "CameraShutter.*", "CSC.*"]),
+]
+
+
+def bundle_of(name):
+    for bundle, patterns in BUNDLES:
+        if any(fnmatch.fnmatchcase(name, pattern) for pattern in patterns):
+            return bundle
+    return BUNDLES[-1][0]
+
+
+def png_size(data):
+    """Width and height from a PNG's header, or None for anything else."""
+    if len(data) >= 24 and data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR":
+        return [int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")]
+    return None
 
 
 def run(command):
@@ -63,13 +96,13 @@ def packed_pictures(assets):
     return packed
 
 
-def write_bundle(ffmpeg, assets, out):
+def write_bundles(ffmpeg, assets, out):
+    """Writes the bundles and assets.json; returns the bundles' file names."""
     packed = packed_pictures(assets)
     names = sorted(n for n in os.listdir(assets)
                    if os.path.isfile(os.path.join(assets, n)) and n not in packed)
-    files = []
-    offset = 0
-    with tempfile.TemporaryDirectory() as scratch, open(os.path.join(out, "assets.pack"), "wb") as pack:
+    contents = {bundle: [] for bundle, _ in BUNDLES}
+    with tempfile.TemporaryDirectory() as scratch:
         for name in names:
             path = os.path.join(assets, name)
             if name.lower().endswith((".jpg", ".jpeg")):
@@ -77,11 +110,28 @@ def write_bundle(ffmpeg, assets, out):
             else:
                 with open(path, "rb") as f:
                     data = f.read()
-            pack.write(data)
-            files.append([name, offset, len(data)])
+            contents[bundle_of(name)].append((name, data))
+    index = {"bundles": [], "sizes": {}}
+    files = []
+    for bundle, _ in BUNDLES:
+        body = b"".join(data for _, data in contents[bundle])
+        # Named by their bytes: a worker of an older version never caches a newer bundle as its own.
+        file = "bundle-%s.%s.pack" % (bundle, hashlib.sha256(body).hexdigest()[:12])
+        with open(os.path.join(out, file), "wb") as f:
+            f.write(body)
+        entries = []
+        offset = 0
+        for name, data in contents[bundle]:
+            entries.append([name, offset, len(data)])
             offset += len(data)
+            size = png_size(data)
+            if bundle != BUNDLES[0][0] and size:
+                index["sizes"][name] = size
+        index["bundles"].append({"name": bundle, "file": file, "bytes": offset, "files": entries})
+        files.append(file)
     with open(os.path.join(out, "assets.json"), "w") as f:
-        json.dump({"bytes": offset, "files": files}, f, separators=(",", ":"))
+        json.dump(index, f, separators=(",", ":"))
+    return files
 
 
 def write_icons(ffmpeg, assets, out):
@@ -106,6 +156,10 @@ def main():
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
+    # Bundles of an earlier build would stay on the server (and in the folder) under their old names.
+    for name in os.listdir(args.out):
+        if name.startswith("bundle-") and name.endswith(".pack"):
+            os.remove(os.path.join(args.out, name))
     for name in GAME_FILES:
         shutil.copyfile(os.path.join(args.game, name), os.path.join(args.out, name))
     for name in PAGE_FILES:
@@ -115,21 +169,27 @@ def main():
         text = f.read()
     with open(html, "w") as f:
         f.write(text.replace("@CONNECT_EXTRA@", origin_of(args.analytics)).replace("@ANALYTICS@", args.analytics))
-    write_bundle(args.ffmpeg, args.assets, args.out)
+    bundles = write_bundles(args.ffmpeg, args.assets, args.out)
     write_icons(args.ffmpeg, args.assets, args.out)
 
-    served = PAGE_FILES + GAME_FILES + ["assets.json", "assets.pack"] + ["icon-%d.png" % s for s in ICON_SIZES]
+    served = PAGE_FILES + GAME_FILES + ["assets.json"] + bundles + ["icon-%d.png" % s for s in ICON_SIZES]
     digest = hashlib.sha256()
     for name in served:
         with open(os.path.join(args.out, name), "rb") as f:
             digest.update(name.encode() + b"\0" + f.read())
     # The shell is cached at install; the game and its bundle are cached as the page fetches them.
-    shell = ["./"] + [n for n in served if n not in GAME_FILES and not n.startswith("assets.")]
+    shell = ["./"] + [n for n in served if n not in GAME_FILES and n != "assets.json" and n not in bundles]
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@SHELL@", json.dumps(shell))
+    version = digest.hexdigest()[:16]
+    worker = worker.replace("@VERSION@", version).replace("@SHELL@", json.dumps(shell))
     with open(os.path.join(args.out, "sw.js"), "w") as f:
         f.write(worker)
+    # The page names its version too (after the hash, which covers the page as it was before).
+    with open(html) as f:
+        text = f.read()
+    with open(html, "w") as f:
+        f.write(text.replace("@VERSION@", version))
     return 0
 
 

@@ -21,10 +21,12 @@ const TYPES = {
 };
 
 // Serves `root` on 127.0.0.1:`port`; resolves to {url, port, requests, bytesSent, close()}; each request
-// is kept as {method, url, host, bytes} (the body's bytes as sent).
-export function startServer(root, port = 0) {
+// is kept as {method, url, host, bytes} (the body's bytes as sent). For the tests, `options.dropOnce`
+// ({path: RegExp, afterBytes}) cuts the line once, part way through the first file it matches.
+export function startServer(root, port = 0, options = {}) {
+  let drop = options.dropOnce || null;
   const base = resolve(root);
-  const gzipped = new Map(); // path -> {mtimeMs, body}
+  const gzipped = new Map(); // path -> {stamp, body}
   const state = { requests: [], bytesSent: 0 };
 
   async function handle(request, response) {
@@ -56,8 +58,10 @@ export function startServer(root, port = 0) {
     let body;
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       let entry = gzipped.get(file);
-      if (!entry || entry.mtimeMs !== info.mtimeMs) {
-        entry = { mtimeMs: info.mtimeMs, body: gzipSync(await readFile(file), { level: 9 }) };
+      // A file replaced under the same name (a new deployment) may keep its time, never its inode.
+      const stamp = `${info.ino}:${info.size}:${info.mtimeMs}`;
+      if (!entry || entry.stamp !== stamp) {
+        entry = { stamp, body: gzipSync(await readFile(file), { level: 9 }) };
         gzipped.set(file, entry);
       }
       body = entry.body;
@@ -68,7 +72,14 @@ export function startServer(root, port = 0) {
     }
     headers['Content-Length'] = String(body.length);
     response.writeHead(200, headers);
-    if (request.method === 'GET') {
+    if (request.method === 'GET' && drop && drop.path.test(path)) {
+      const cut = Math.min(drop.afterBytes, body.length - 1);
+      drop = null;
+      record.dropped = true;
+      response.write(body.subarray(0, cut), () => response.socket.destroy());
+      record.bytes = cut;
+      state.bytesSent += cut;
+    } else if (request.method === 'GET') {
       response.end(body);
       record.bytes = body.length;
       state.bytesSent += body.length;

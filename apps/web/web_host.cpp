@@ -2,6 +2,7 @@
 
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
+#include "engine/backends/web/pending_picture.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "runtime/runtime.hpp"
@@ -16,12 +17,16 @@ extern "C" {
 void snug_host_alert(const char* text);
 void snug_host_first_frame();
 void snug_host_install_page_events();
+void snug_host_canvas_box(double* box);
 }
 
 namespace snug {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The most the canvas's backing store holds: 1.5x the design size (1024 x 768).
+constexpr double kMaxBackingWidth = 1536;
+constexpr double kMaxBackingHeight = 1152;
 // The mouse is finger 0, as on the desktop; the page's touches follow it, so the two never meet.
 constexpr int kMouseId = 0;
 constexpr int kFirstTouchId = 1;
@@ -88,9 +93,11 @@ bool WebHost::start() {
         return false;
     }
 
-    // PNG only: the page's bundle holds no JPEG (the browser's own decoder is to come).
+    // PNG (the page's bundles hold no JPEG: make_site.py converts them), and the stand-ins of the
+    // pictures still on their way (pending_picture.hpp).
     static const StbPngDecoder png;
-    static const CompositePictureDecoder pictures{&png};
+    static const PendingPictureDecoder pending;
+    static const CompositePictureDecoder pictures{&png, &pending};
     RuntimeConfig config;
     config.services = {m_renderer.get(), &m_audio,      &m_http,   &m_store,
                        &m_host,          &m_messageBox, &m_photos, &pictures};
@@ -158,13 +165,19 @@ void WebHost::registerCallbacks() {
 }
 
 void WebHost::updateSize() {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
-    m_cssWidth = std::max(1.0, cssWidth);
-    m_cssHeight = std::max(1.0, cssHeight);
-    const int width = std::max(1, static_cast<int>(std::lround(m_cssWidth * ratio)));
-    const int height = std::max(1, static_cast<int>(std::lround(m_cssHeight * ratio)));
+    // The page letterboxes the canvas inside the window (page/index.html); the game fits exactly the
+    // canvas it is given. Its backing store follows the device's pixel ratio up to 1.5x the design size:
+    // the art is drawn for the design, so more pixels than that only cost fill.
+    double box[4] = {0, 0, 0, 0};
+    snug_host_canvas_box(box);
+    m_cssLeft = box[0];
+    m_cssTop = box[1];
+    m_cssWidth = std::max(1.0, box[2]);
+    m_cssHeight = std::max(1.0, box[3]);
+    const double scale = std::min({emscripten_get_device_pixel_ratio(), kMaxBackingWidth / m_cssWidth,
+                                   kMaxBackingHeight / m_cssHeight});
+    const int width = std::max(1, static_cast<int>(std::lround(m_cssWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(m_cssHeight * scale)));
     if (width == m_pixelWidth && height == m_pixelHeight) {
         return;
     }
@@ -217,10 +230,8 @@ const std::vector<std::uint8_t>& WebHost::capture() {
     return m_capture;
 }
 
-void WebHost::backKey() {
-    if (m_runtime) {
-        (void)m_runtime->back();
-    }
+bool WebHost::backKey() {
+    return m_runtime && m_runtime->back();
 }
 
 void WebHost::pageHidden(bool hidden) {
@@ -296,9 +307,10 @@ void WebHost::mouse(int phase, const EmscriptenMouseEvent& event) {
     if (event.button != 0 || !m_runtime || (phase != kBegan && !m_mouseDown)) {
         return;
     }
-    // The document's moves come in page coordinates; the canvas fills the page from its top left.
-    const HostTouch point{kMouseId, static_cast<float>(event.clientX * m_pixelWidth / m_cssWidth),
-                          static_cast<float>(event.clientY * m_pixelHeight / m_cssHeight)};
+    // The document's moves come in page coordinates; the canvas sits letterboxed in the page.
+    const HostTouch point{kMouseId,
+                          static_cast<float>((event.clientX - m_cssLeft) * m_pixelWidth / m_cssWidth),
+                          static_cast<float>((event.clientY - m_cssTop) * m_pixelHeight / m_cssHeight)};
     TouchPhase touch = TouchPhase::Moved;
     if (phase == kBegan) {
         m_mouseDown = true;

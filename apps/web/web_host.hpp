@@ -67,7 +67,8 @@ public:
 
     // --- the page's events --------------------------------------------------------------------------
     void updateSize();
-    void backKey();
+    // The back key; true when the game took it (false on the splash and the home screen).
+    bool backKey();
     void pageHidden(bool hidden);
     void contextLost();
     void contextRestored();
@@ -86,6 +87,8 @@ private:
     int m_context = 0;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
+    double m_cssLeft = 0;
+    double m_cssTop = 0;
     double m_cssWidth = 1;
     double m_cssHeight = 1;
     double m_lastFrameMs = -1;

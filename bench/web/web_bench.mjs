@@ -5,13 +5,16 @@
 //                                         (cmake --build --preset release --target snugtail snugtail_headless)
 //
 // 1. First-visit download: every byte the server sends (gzip where the browser accepts it, as served)
-//    until the game has drawn and the service worker holds everything; the goal is 8 MB or less.
+//    until the game has drawn, every bundle is in and the service worker holds everything; the front
+//    bundle on its own; the goals are 6 MB or less in all and 1.5 MB or less for the front.
 // 2. Time to the first drawn frame: the page from navigation start (a fresh browser context each time,
-//    so nothing is cached), against the desktop window (under Xvfb) from process start to its first
-//    frame shown and exit.
-// 3. Frame time of the busiest scene: frames drawn back to back without pacing, by the page (manual
-//    frames, SwiftShader WebGL) and by the native headless runner (llvmpipe GL), per scene; the
-//    busiest scene on the page is reported with its ratio.
+//    so nothing is cached), unthrottled and on a 1.6 MB/s line (workers blocked there, since the
+//    line's throttle does not reach a worker's fetches), against the desktop window (under Xvfb) from
+//    process start to its first frame shown and exit.
+// 3. Frame time of the bath, the salon and the dress-up: frames drawn back to back without pacing, by
+//    the page (manual frames, SwiftShader WebGL) at 1x and 2x device pixel ratio (a 1024 x 768 window:
+//    the canvas 1024 x 768, and 1536 x 1152, the most it takes), and by the native headless runner
+//    (llvmpipe GL) at the same two pixel sizes.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -43,31 +46,52 @@ for (const file of [join(siteDir, 'sw.js'), desktop, headless]) {
   }
 }
 
+const allDone = () => Object.values(window.snugtailBundles).every((b) => b.state === 'done');
+
 async function firstVisit(browser) {
   const server = await startServer(siteDir, 0);
   const { context } = await openContext(browser);
   const page = await openGame(context, server.url);
-  await waitFor(page, async () => {
+  await waitFor(page, allDone, 60000, 'every bundle');
+  const bundles = await page.evaluate(() => Object.values(window.snugtailBundles).map((b) => '/' + b.file));
+  await waitFor(page, async (wanted) => {
     const names = await caches.keys();
     if (names.length !== 1) return false;
     const urls = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname);
-    return ['/snugtail.wasm', '/assets.pack', '/assets.json', '/'].every((p) => urls.includes(p));
-  }, 30000, 'the service worker cache');
+    return ['/snugtail.wasm', '/assets.json', '/', ...wanted].every((p) => urls.includes(p));
+  }, 30000, 'the service worker cache', bundles);
   const firstFrameMs = await page.evaluate(() => window.snugtailFirstFrame);
   const bytes = server.bytesSent;
   const files = {};
   for (const r of server.requests) files[r.url] = (files[r.url] || 0) + r.bytes;
+  const front = Object.entries(files).find(([url]) => /bundle-front\./.test(url))[1];
   await context.close();
   await server.close();
-  return { bytes, firstFrameMs, files };
+  return { bytes, front, firstFrameMs, files };
 }
 
-async function webFrameTimes(browser) {
+async function throttledFirstFrame(browser) {
   const server = await startServer(siteDir, 0);
-  const { context } = await openContext(browser);
+  const { context } = await openContext(browser, { serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 1.6e6, uploadThroughput: 1e6 });
+  await page.goto(server.url);
+  await waitFor(page, () => window.snugtailReady === true, 60000, 'the first frame');
+  const times = await page.evaluate(() => ({ frame: window.snugtailFirstFrame, fetching: window.snugtailBundles.front.started }));
+  await context.close();
+  await server.close();
+  return times;
+}
+
+async function webFrameTimes(browser, deviceScaleFactor) {
+  const server = await startServer(siteDir, 0);
+  const { context } = await openContext(browser, { deviceScaleFactor });
   const times = {};
   for (const [scene, steps] of Object.entries(SCENES)) {
     const page = await openGame(context, server.url, { manual: true });
+    await waitFor(page, allDone, 60000, 'every bundle');
     const game = await Game.attach(page, true);
     const tour = join(mkdtempSync(join(tmpdir(), 'snug-bench-')), 'steps.tour');
     writeFileSync(tour, steps);
@@ -87,14 +111,14 @@ async function webFrameTimes(browser) {
   return times;
 }
 
-function nativeFrameTimes() {
+function nativeFrameTimes(size) {
   const times = {};
   const dir = mkdtempSync(join(tmpdir(), 'snug-bench-'));
   const run = (steps) => {
     const tour = join(dir, 'steps.tour');
     writeFileSync(tour, steps);
     const start = process.hrtime.bigint();
-    execFileSync(headless, ['--out', dir, tour], { stdio: 'pipe' });
+    execFileSync(headless, ['--out', dir, '--size', size, tour], { stdio: 'pipe' });
     return Number(process.hrtime.bigint() - start) / 1e6;
   };
   for (const [scene, steps] of Object.entries(SCENES)) {
@@ -128,19 +152,28 @@ async function desktopFirstFrame() {
 const browser = await launch();
 const visits = [];
 for (let i = 0; i < RUNS; ++i) visits.push(await firstVisit(browser));
-const web = await webFrameTimes(browser);
+const throttled = [];
+for (let i = 0; i < RUNS; ++i) throttled.push(await throttledFirstFrame(browser));
+const web = { '1x': await webFrameTimes(browser, 1), '2x': await webFrameTimes(browser, 2) };
 await browser.close();
-const native = nativeFrameTimes();
+const native = { '1x': nativeFrameTimes('1024x768'), '2x': nativeFrameTimes('1536x1152') };
 const desktopMs = await desktopFirstFrame();
 
 const bytes = median(visits.map((v) => v.bytes));
+const front = median(visits.map((v) => v.front));
 const webFirst = median(visits.map((v) => v.firstFrameMs));
-console.log(`first-visit download (gzip as served): ${mb(bytes)} (goal 8 MB or less: ${bytes <= 8e6 ? 'met' : 'not met'})`);
+console.log(`first-visit download (gzip as served): ${mb(bytes)} (goal 6 MB or less: ${bytes <= 6e6 ? 'met' : 'not met'}); ` +
+  `front bundle ${mb(front)} (goal 1.5 MB or less: ${front <= 1.5e6 ? 'met' : 'not met'})`);
 const files = Object.entries(visits[0].files).sort((a, b) => b[1] - a[1]);
 console.log('  ' + files.map(([url, n]) => `${url} ${mb(n)}`).join(', '));
 console.log(`time to first frame: page ${webFirst.toFixed(0)} ms, desktop ${desktopMs.toFixed(0)} ms, ratio ${(webFirst / desktopMs).toFixed(2)}`);
-for (const scene of Object.keys(SCENES)) {
-  console.log(`frame time ${scene}: page ${web[scene].toFixed(2)} ms, native ${native[scene].toFixed(2)} ms, ratio ${(web[scene] / native[scene]).toFixed(2)}`);
+const line = median(throttled.map((t) => t.frame - t.fetching));
+console.log(`time to first frame on a 1.6 MB/s line: ${line.toFixed(0)} ms from the first fetch of the game ` +
+  `(${median(throttled.map((t) => t.frame)).toFixed(0)} ms from navigation with the worker blocked)`);
+for (const ratio of ['1x', '2x']) {
+  for (const scene of Object.keys(SCENES)) {
+    const w = web[ratio][scene];
+    const n = native[ratio][scene];
+    console.log(`frame time ${scene} at ${ratio}: page ${w.toFixed(2)} ms, native ${n.toFixed(2)} ms, ratio ${(w / n).toFixed(2)}`);
+  }
 }
-const busiest = Object.keys(web).reduce((a, b) => (web[a] >= web[b] ? a : b));
-console.log(`busiest scene on the page: ${busiest}, frame time ratio ${(web[busiest] / native[busiest]).toFixed(2)}`);

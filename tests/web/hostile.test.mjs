@@ -1,10 +1,10 @@
 // Hostile input for ten seconds: a thousand random taps, drags, multi-finger sets, cancelled touches,
 // mouse presses, back presses (Escape and the browser's back button) and window resizes. The page
 // must come out of it with no page error, no console error, the game still running and drawing at the
-// window's size.
+// size its letterboxed canvas has in the window.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openGame, waitFor } from './lib/browser.mjs';
+import { canvasShape, openGame, waitFor } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
 import { setUp } from './lib/site.mjs';
 
@@ -31,6 +31,13 @@ test('a thousand hostile inputs in ten seconds leave no error', async (t) => {
   const page = await openGame(site.context, site.url);
   const game = await Game.attach(page, false);
   const startUrl = page.url();
+  // A tab opened on the game: no page before it, so a back press the game does not take (the splash,
+  // the home screen) has nowhere to go, and the page stays with its entry for the next press.
+  await game.cdp.send('Page.resetNavigationHistory');
+  await page.evaluate(() => {
+    history.replaceState(null, '');
+    history.pushState({ snugtail: true }, '');
+  });
   let view = { width: 1024, height: 768 };
   let nextId = 100;
   const point = () => ({ x: Math.floor(rand() * view.width), y: Math.floor(rand() * view.height), id: nextId++ });
@@ -126,21 +133,20 @@ test('a thousand hostile inputs in ten seconds leave no error', async (t) => {
   const elapsed = Date.now() - started;
   t.diagnostic(`${ACTIONS} actions in ${elapsed} ms: ${JSON.stringify(counts)}; ms per kind ${JSON.stringify(times)}`);
   // The last resize may still be on its way to the canvas.
-  await waitFor(page, () => window.Module.canvas.width === Math.round(window.innerWidth * devicePixelRatio) &&
-    window.Module.canvas.height === Math.round(window.innerHeight * devicePixelRatio), 5000, 'the last resize')
-    .catch(() => {});
+  const settled = async () => {
+    const shape = await canvasShape(page);
+    return shape.backing[0] === shape.expected[0] && shape.backing[1] === shape.expected[1];
+  };
+  for (let end = Date.now() + 5000; Date.now() < end && !(await settled());) await page.waitForTimeout(50);
 
   assert.equal(page.url(), startUrl, 'the page navigated away');
   assert.equal(await page.evaluate(() => window.snugtailAborted || null), null, 'the game aborted');
-  const size = await page.evaluate(() => ({
-    canvas: [window.Module.canvas.width, window.Module.canvas.height],
-    window: [Math.round(window.innerWidth * devicePixelRatio), Math.round(window.innerHeight * devicePixelRatio)],
-    scrolled: [window.scrollX, window.scrollY],
-  }));
-  assert.deepEqual(size.canvas, size.window, 'the canvas does not fill the window');
-  assert.deepEqual(size.scrolled, [0, 0], 'the page scrolled');
+  const shape = await canvasShape(page);
+  assert.deepEqual(shape.backing, shape.expected, 'the canvas does not follow its box in the window');
+  assert.ok(Math.abs(shape.box.width * 3 - shape.box.height * 4) < 4, `the canvas is not 4:3: ${JSON.stringify(shape.box)}`);
+  assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0], 'the page scrolled');
   const frame = await game.capture();
-  assert.deepEqual([frame.width, frame.height], size.window);
+  assert.deepEqual([frame.width, frame.height], shape.backing);
   assert.ok(frame.rgba.some((v, i) => i % 4 !== 3 && v > 16), 'the game draws nothing');
   assert.deepEqual(site.log.errors, []);
   site.checkOrigin();

@@ -1,5 +1,5 @@
-// The page around the game: the progress bar, the web app manifest and its icons, the canvas at the
-// device's pixel ratio with the design stretched to fit, a page that neither scrolls, zooms, selects
+// The page around the game: the progress bar, the web app manifest and its icons, the 4:3 canvas at the
+// device's pixel ratio with the design fitted to it exactly, a page that neither scrolls, zooms, selects
 // nor opens menus, the browser's back button as the back key, and photos as downloads.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -52,14 +52,15 @@ test('progress bar, manifest and icons', async (t) => {
   site.checkOrigin();
 });
 
-test('the canvas follows the device pixel ratio and the design fits it exactly', async (t) => {
+test('the letterboxed canvas follows the device pixel ratio and the design fits it exactly', async (t) => {
   const site = await setUp(t, { viewport: { width: 800, height: 450 }, deviceScaleFactor: 2 });
   const page = await openGame(site.context, site.url, { manual: true });
   const game = await Game.attach(page, true);
   const size = await page.evaluate(() => [window.Module.canvas.width, window.Module.canvas.height]);
-  assert.deepEqual(size, [1600, 900]);
+  // 600 x 450 CSS pixels of the 800 x 450 window, at two device pixels each.
+  assert.deepEqual(size, [1200, 900]);
   const splash = await game.capture();
-  assert.deepEqual([splash.width, splash.height], [1600, 900]);
+  assert.deepEqual([splash.width, splash.height], [1200, 900]);
   // The play button sits at design (538, 203) on any window: a tap there leaves the splash.
   await game.tap(538, 203);
   await game.frames(2);

@@ -25,7 +25,7 @@ test('settings survive a reload and a second visit plays offline', async (t) => 
     for (const value of Object.values(kept)) assert.match(value, /^(true|false)$/);
   });
 
-  await t.test('the service worker holds the page, the game and its bundle', async () => {
+  await t.test('the service worker holds the page, the game and its bundles', async () => {
     await waitFor(first, () => navigator.serviceWorker.controller !== null, 10000, 'the service worker');
     const cached = await first.evaluate(async () => {
       const names = await caches.keys();
@@ -36,7 +36,11 @@ test('settings survive a reload and a second visit plays offline', async (t) => 
       return { names, urls };
     });
     assert.equal(cached.names.length, 1, `caches: ${cached.names}`);
-    for (const path of ['/', '/loader.js', '/snugtail.js', '/snugtail.wasm', '/assets.json', '/assets.pack',
+    // Every bundle too, each under its own name, once the background ones have come.
+    await waitFor(first, () => Object.values(window.snugtailBundles).every((b) => b.state === 'done'), 30000, 'the bundles');
+    const bundles = await first.evaluate(() => Object.values(window.snugtailBundles).map((b) => '/' + b.file));
+    assert.ok(bundles.length > 1, `bundles: ${bundles}`);
+    for (const path of ['/', '/loader.js', '/snugtail.js', '/snugtail.wasm', '/assets.json', ...bundles,
       '/manifest.webmanifest', '/icon-192.png', '/icon-512.png']) {
       assert.ok(cached.urls.includes(path), `${path} is not cached (${cached.urls})`);
     }

@@ -1,12 +1,35 @@
-// The page's asset bundle as the game reads it. The loader (apps/web/page/loader.js) fills
-// Module.snugAssets, a Map from file name to bytes, before the game starts.
+// The page's asset bundles as the game reads them. The loader (apps/web/page/loader.js) fills
+// Module.snugAssets, a Map from file name to bytes, bundle by bundle; Module.snugPending names the
+// pictures still on their way, with their sizes. A scene that asks for one of those gets a stand-in
+// of that size (pending_picture.hpp: "SNUGWAIT", then width and height as 32-bit little-endian), the
+// name joins Module.snugWanted and the page shows its waiting sign until the picture is in.
 mergeInto(LibraryManager.library, {
+  $snugStandIn: function (name) {
+    var size = Module['snugPending'] && Module['snugPending'].get(name);
+    if (!size) return null;
+    var bytes = new Uint8Array(16);
+    bytes.set([83, 78, 85, 71, 87, 65, 73, 84]); // SNUGWAIT
+    var view = new DataView(bytes.buffer);
+    view.setUint32(8, size[0], true);
+    view.setUint32(12, size[1], true);
+    return bytes;
+  },
+
+  snug_page_asset_size__deps: ['$snugStandIn'],
   snug_page_asset_size: function (namePtr) {
     var assets = Module['snugAssets'];
-    var bytes = assets ? assets.get(UTF8ToString(namePtr)) : undefined;
-    return bytes ? bytes.length : -1;
+    var name = UTF8ToString(namePtr);
+    var bytes = assets ? assets.get(name) : undefined;
+    if (bytes) return bytes.length;
+    var standIn = snugStandIn(name);
+    if (!standIn) return -1;
+    Module['snugWanted'].add(name);
+    Module['snugWaiting']();
+    return standIn.length;
   },
+  snug_page_asset_copy__deps: ['$snugStandIn'],
   snug_page_asset_copy: function (namePtr, out) {
-    HEAPU8.set(Module['snugAssets'].get(UTF8ToString(namePtr)), out);
+    var name = UTF8ToString(namePtr);
+    HEAPU8.set(Module['snugAssets'].get(name) || snugStandIn(name), out);
   },
 });

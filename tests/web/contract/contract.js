@@ -1,5 +1,5 @@
 // Runs the audio contract program once the start button is clicked (the click unlocks audio), over
-// the page's own asset bundle (../site). The output lines and the exit status are kept for the test.
+// the page's own asset bundles (../site). The output lines and the exit status are kept for the test.
 (function () {
   'use strict';
   var out = document.getElementById('out');
@@ -10,10 +10,16 @@
   }
   document.getElementById('start').addEventListener('click', function () {
     fetch('../site/assets.json').then(function (r) { return r.json(); }).then(function (index) {
-      return fetch('../site/assets.pack').then(function (r) { return r.arrayBuffer(); }).then(function (buffer) {
-        var bytes = new Uint8Array(buffer);
+      // Every bundle of the page, whole, before the program starts.
+      return Promise.all(index.bundles.map(function (bundle) {
+        return fetch('../site/' + bundle.file).then(function (r) { return r.arrayBuffer(); }).then(function (buffer) {
+          return { bundle: bundle, bytes: new Uint8Array(buffer) };
+        });
+      })).then(function (fetched) {
         var assets = new Map();
-        index.files.forEach(function (f) { assets.set(f[0], bytes.subarray(f[1], f[1] + f[2])); });
+        fetched.forEach(function (entry) {
+          entry.bundle.files.forEach(function (f) { assets.set(f[0], entry.bytes.subarray(f[1], f[1] + f[2])); });
+        });
         window.Module = {
           snugAssets: assets,
           print: line,

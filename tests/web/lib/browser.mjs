@@ -53,11 +53,16 @@ export function foreignRequests(log, origin) {
   return log.requests.filter((url) => !url.startsWith(origin) && !/^(data|blob):/.test(url));
 }
 
-// Opens the page and waits until the game runs.
-export async function openGame(context, url, { manual = false } = {}) {
+// Opens the page and waits until the game runs and (unless `bundles` is false) every asset bundle is
+// in, so that no scene of a test waits for its pictures.
+export async function openGame(context, url, { manual = false, bundles = true } = {}) {
   const page = await context.newPage();
   await page.goto(manual ? `${url}?frames=manual` : url);
   await waitFor(page, () => window.snugtailReady === true, 60000, 'the game to start');
+  if (bundles) {
+    await waitFor(page, () => Object.values(window.snugtailBundles || {}).every((b) => b.state === 'done'),
+      60000, 'the asset bundles');
+  }
   return page;
 }
 
@@ -70,4 +75,27 @@ export async function waitFor(page, predicate, timeoutMs = 10000, what = 'a cond
     if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
     await new Promise((done) => setTimeout(done, 50));
   }
+}
+
+// The game's design size, and the most the canvas's backing store may hold: 1.5x the design, whatever
+// the device pixel ratio (the art is drawn for the design size).
+export const DESIGN = { width: 1024, height: 768 };
+export const MAX_BACKING = { width: 1536, height: 1152 };
+
+// The canvas as the page lays it out: its box in CSS pixels, its backing store, and the backing store
+// it should have for that box on this device.
+export async function canvasShape(page) {
+  const shape = await page.evaluate(() => {
+    const canvas = window.Module.canvas;
+    const r = canvas.getBoundingClientRect();
+    return {
+      box: { left: r.left, top: r.top, width: r.width, height: r.height },
+      backing: [canvas.width, canvas.height],
+      ratio: window.devicePixelRatio,
+      view: { width: window.innerWidth, height: window.innerHeight },
+    };
+  });
+  const scale = Math.min(shape.ratio, MAX_BACKING.width / shape.box.width, MAX_BACKING.height / shape.box.height);
+  shape.expected = [Math.max(1, Math.round(shape.box.width * scale)), Math.max(1, Math.round(shape.box.height * scale))];
+  return shape;
 }

@@ -16,13 +16,17 @@ export class Game {
     return new Game(page, await page.context().newCDPSession(page), manual);
   }
 
-  async viewport() {
-    return this.page.evaluate(() => ({ width: window.innerWidth, height: window.innerHeight }));
+  // Where the canvas sits in the page, in CSS pixels: the game is letterboxed inside the window.
+  async canvasBox() {
+    return this.page.evaluate(() => {
+      const r = window.Module.canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
   }
 
   async toPage(x, y) {
-    const view = await this.viewport();
-    return { x: (x * view.width) / 1024, y: ((768 - y) * view.height) / 768 };
+    const box = await this.canvasBox();
+    return { x: box.left + (x * box.width) / 1024, y: box.top + ((768 - y) * box.height) / 768 };
   }
 
   async frames(count) {

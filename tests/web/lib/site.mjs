@@ -19,11 +19,11 @@ export function outputPath(name) {
   return join(outDir, name);
 }
 
-// Serves the page and opens a browser for the test `t`; everything is closed after the test, and the
+// Serves the page (with `serverOptions`, see serve.mjs) and opens a browser for the test `t`; everything is closed after the test, and the
 // test fails if any recorded request went elsewhere than the page's origin.
-export async function setUp(t, contextOptions = {}) {
+export async function setUp(t, contextOptions = {}, serverOptions = {}) {
   assert.ok(existsSync(join(siteDir, 'sw.js')), `no page at ${siteDir}: run scripts/web.sh --build-only`);
-  const server = await startServer(siteDir, 0);
+  const server = await startServer(siteDir, 0, serverOptions);
   const browser = await launch();
   const { context, log } = await openContext(browser, contextOptions);
   const origin = server.url.replace(/\/$/, '');

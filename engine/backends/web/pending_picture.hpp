@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/services/picture_decoder.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace snug {
+
+// The stand-in the page's asset source gives for a picture whose bundle is still on its way
+// (page_assets.js): "SNUGWAIT", then the picture's width and height as 32-bit little-endian numbers.
+// It decodes to a transparent picture of that size, so a scene built before its pictures have come
+// lays out as it will be; the page keeps it under its waiting sign and has every picture decoded
+// again from its file once they are in.
+class PendingPictureDecoder final : public PictureFormatDecoder {
+public:
+    explicit PendingPictureDecoder(DecodeBudget budget = {}) : m_budget(budget) {}
+
+    [[nodiscard]] bool recognises(std::span<const std::uint8_t> bytes) const override;
+    [[nodiscard]] DecodeResult decode(std::span<const std::uint8_t> bytes) const override;
+    [[nodiscard]] std::optional<ImageSize> probe(std::span<const std::uint8_t> bytes) const override;
+
+private:
+    DecodeBudget m_budget;
+};
+
+} // namespace snug
