@@ -46,6 +46,12 @@ public:
     void setColorMask(ColorMask mask) { m_mask = mask; }
     [[nodiscard]] ColorMask colorMask() const { return m_mask; }
     void setRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    // Later submissions colour only pixels inside `clip` (target units, none: everywhere). A caller
+    // that knows the pixels outside will be painted over opaquely sets it; axis-aligned quads are cut
+    // to it (texture coordinates and colours follow), others drop only when wholly outside. A clipped
+    // draw is never a cover.
+    void setClip(std::optional<Rect> clip) { m_clip = clip; }
+    [[nodiscard]] const std::optional<Rect>& clip() const { return m_clip; }
 
     // The target's size in units; none for a context without one.
     [[nodiscard]] const std::optional<Size>& target() const { return m_target; }
@@ -74,11 +80,16 @@ private:
     std::optional<Size> m_target;
     std::optional<Cover> m_cover;
     std::optional<Rect> m_drawn;
+    std::optional<Rect> m_clip;
     static inline bool s_shortcuts = true;
 };
 
 // The axis-aligned box of a quad's corners.
 [[nodiscard]] Rect quadBox(const Quad& quad);
+// `quad` cut to `clip` when it is an axis-aligned rectangle (corners bottom left, bottom right, top
+// left, top right), with its texture coordinates and colours cut alike; none when nothing of it is
+// left. Any other quad comes back whole.
+[[nodiscard]] std::optional<Quad> clipQuad(const Quad& quad, const Rect& clip);
 // The smallest rectangle holding both; `into` may be none.
 void unite(std::optional<Rect>& into, const Rect& rect);
 

@@ -7,7 +7,9 @@
 //   snug_bench_scenes [--frames N]      the table, scene changes and the context loss
 //   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
-//   snug_bench_scenes --only KEY        one row of the table (its key, e.g. cat_salon_cut), for profiling
+//   snug_bench_scenes --only KEY        one row of the table (its key, e.g. cat_salon_cut), for profiling;
+//                                       "--only restore" runs the context loss alone;
+//                                       --only restore: the context loss alone
 //   snug_bench_scenes --whole           (with either) everything drawn whole: no drawing shortcuts
 //
 // With SNUG_BENCH_TOUR_TRACE set, --memory prints RSS, live nodes and texture bytes after every tour
@@ -427,6 +429,14 @@ int main(int argc, char** argv) {
         if (memoryTours > 0) {
             printMemory(bench, memoryTours);
         } else {
+            if (only && std::strcmp(only, "restore") == 0) {
+                printContextLoss(bench, 100000);
+                return 0;
+            }
+            if (only && std::strcmp(only, "restore") == 0) {
+                printContextLoss(bench, 100000);
+                return 0;
+            }
             printTable(bench, frames, trace, only);
             if (trace || only) {
                 return 0;

@@ -2,6 +2,7 @@
 
 #include "engine/actions.hpp"
 #include "engine/director.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
@@ -12,6 +13,8 @@
 #include "game/common/screen.hpp"
 #include "game/common/sound_switch.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -320,4 +323,84 @@ std::shared_ptr<snug::Scene> Level3_Dog_Bath::scene() {
 }
 std::shared_ptr<snug::Scene> Level4_Cat_Bath::scene() {
     return makeScene<Level4_Cat_Bath>();
+}
+
+// The wash layer fills the window with its snapshot at full opacity, straight over what was drawn
+// before it, except inside the box of its holes. So while the layer lies flat over the window, the
+// nodes drawn before it are cut to that box (nothing of them at all before the first stamp): a busy
+// frame fills the window about once instead of twice, and every pixel stays what it was.
+void BathScene::visit(snug::DrawContext& context, const snug::Affine& parentTransform) {
+    const snug::RenderTexture* wash = m_bath.wash.texture();
+    const snug::Affine transform = parentTransform.then(nodeToParentTransform());
+    const snug::Affine identity{};
+    snug::Sprite* picture = wash ? wash->sprite() : nullptr;
+    const bool flat = isVisible() && wash && wash->isVisible() && m_bath.wash.holdsSnapshot() &&
+                      transform.a == identity.a && transform.b == identity.b && transform.c == identity.c &&
+                      transform.d == identity.d && transform.tx == 0 && transform.ty == 0 &&
+                      wash->boundingBox() == snug::Rect(0, 0, m_bath.winSize.width, m_bath.winSize.height) &&
+                      picture->isVisible() && picture->opacity() == 255 &&
+                      picture->color() == snug::Color3B{} &&
+                      picture->blendFunc().src == snug::BlendFactor::SrcAlpha &&
+                      picture->blendFunc().dst == snug::BlendFactor::OneMinusSrcAlpha;
+    if (!flat || !snug::DrawContext::shortcuts() || context.clip()) {
+        SceneLayer::visit(context, parentTransform);
+        return;
+    }
+    // Whole units with a unit of margin, inside the window: the holes' edge pixels need what lies
+    // below whichever way they round, and the pieces of the layer around the box meet it exactly.
+    const float width = m_bath.winSize.width, height = m_bath.winSize.height;
+    snug::Rect holes(0, 0, 0, 0);
+    if (const std::optional<snug::Rect>& rubbed = m_bath.wash.rubbedBox()) {
+        const float minX = std::max(0.0f, std::floor(rubbed->minX()) - 1);
+        const float minY = std::max(0.0f, std::floor(rubbed->minY()) - 1);
+        const float maxX = std::min(width, std::ceil(rubbed->maxX()) + 1);
+        const float maxY = std::min(height, std::ceil(rubbed->maxY()) + 1);
+        if (maxX > minX && maxY > minY) {
+            holes = snug::Rect(minX, minY, maxX - minX, maxY - minY);
+        }
+    }
+    const bool anyHoles = holes.size.width > 0;
+    context.setClip(anyHoles ? holes : snug::Rect(-1, -1, 0, 0));
+    bool drawn = false;
+    for (snug::Node* child : childrenInDrawOrder()) {
+        if (!drawn && child->zOrder() >= 0) {
+            draw(context, transform);
+            drawn = true;
+        }
+        if (child != wash) {
+            child->visit(context, transform);
+            continue;
+        }
+        // Around the box the layer's alpha is one: drawn as a copy, it needs no blending there. The four
+        // pieces share one draw.
+        const snug::Rect around[] = {
+            {0, 0, width, holes.minY()},
+            {0, holes.maxY(), width, height - holes.maxY()},
+            {0, holes.minY(), holes.minX(), holes.size.height},
+            {holes.maxX(), holes.minY(), width - holes.maxX(), holes.size.height},
+        };
+        const snug::BlendFunc blend = picture->blendFunc();
+        picture->setBlendFunc({snug::BlendFactor::One, snug::BlendFactor::Zero});
+        if (!anyHoles) {
+            context.setClip(std::nullopt);
+            child->visit(context, transform);
+        } else {
+            for (const snug::Rect& piece : around) {
+                if (piece.size.width > 0 && piece.size.height > 0) {
+                    context.setClip(piece);
+                    child->visit(context, transform);
+                }
+            }
+        }
+        picture->setBlendFunc(blend);
+        if (anyHoles) {
+            context.setClip(holes);
+            child->visit(context, transform);
+        }
+        context.setClip(std::nullopt);
+    }
+    if (!drawn) {
+        draw(context, transform);
+    }
+    context.setClip(std::nullopt);
 }

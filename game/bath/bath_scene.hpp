@@ -66,6 +66,10 @@ public:
     void clearTexture() { m_bath.wash.clearTexture(); }
     void drawTexture() { m_bath.wash.drawTexture(); }
 
+    // Draws as every layer does, except that whatever lies below the wash layer is drawn only where the
+    // layer has holes: everywhere else the opaque snapshot paints over it.
+    void visit(snug::DrawContext& context, const snug::Affine& parentTransform) override;
+
     // --- touches (those that began on a button never arrive here) -------------------------------
     void onTouchesBegan(const snug::TouchSet& touches) override;
     void onTouchesMoved(const snug::TouchSet& touches) override;

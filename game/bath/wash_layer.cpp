@@ -1,6 +1,7 @@
 #include "game/bath/wash_layer.hpp"
 
 #include "engine/director.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_context.hpp"
@@ -32,6 +33,8 @@ void WashLayer::buildLayer() {
 void WashLayer::clearTexture() {
     snug::Director::instance().purgeCachedTextures();
     m_texture->clear(0, 0, 0, 1);
+    m_rubbed.reset();
+    m_snapshot = true;
 
     // A rubbed-on cream leaves its mask out of the picture; without cream 1 the cream-2 mask comes
     // before the paws rather than after them.
@@ -73,9 +76,15 @@ void WashLayer::markCreamApplied() {
     }
 }
 
+// The brush is not turned, so the boxes of its two ends hold every stamp of the segment between.
+void WashLayer::noteStamp() {
+    snug::unite(m_rubbed, m_brush->boundingBox());
+}
+
 void WashLayer::drawTexture() {
     layerForPainting();
     markCreamApplied();
+    noteStamp();
     m_texture->begin();
     m_texture->setColorMask(kAlphaOnly);
     m_texture->drawNode(*m_brush);
@@ -106,6 +115,8 @@ void WashLayer::strokeBrush() {
     markCreamApplied();
 
     const int stamps = static_cast<int>(distance);
+    m_brush->setPosition(strokeFrom);
+    noteStamp();
     m_texture->begin();
     m_texture->setColorMask(kAlphaOnly);
     for (int i = 0; i < stamps; ++i) {
@@ -116,5 +127,6 @@ void WashLayer::strokeBrush() {
     m_texture->end();
 
     m_brush->setPosition(strokeTo);
+    noteStamp();
     strokeFrom = strokeTo;
 }

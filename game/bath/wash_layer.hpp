@@ -5,6 +5,8 @@
 
 #include "engine/geometry.hpp"
 
+#include <optional>
+
 namespace snug {
 class RenderTexture;
 class Sprite;
@@ -36,6 +38,11 @@ public:
     void forgetLayering() { m_strokeLayered = false; }
 
     [[nodiscard]] snug::RenderTexture* texture() const { return m_texture; }
+    // The box (layer units) of every brush stamp since the snapshot was taken: outside it the layer is
+    // the opaque snapshot itself, so nothing drawn before it can show there. None: no hole yet.
+    [[nodiscard]] const std::optional<snug::Rect>& rubbedBox() const { return m_rubbed; }
+    // True once a snapshot stands (the layer's picture is opaque but for the rubbed box).
+    [[nodiscard]] bool holdsSnapshot() const { return m_snapshot; }
     [[nodiscard]] snug::Sprite* brush() const { return m_brush; }
 
     snug::Vec2 strokeFrom;
@@ -44,6 +51,7 @@ public:
 private:
     void layerForPainting();
     void markCreamApplied();
+    void noteStamp();
 
     BathContext& m_bath;
     snug::RenderTexture* m_texture = nullptr;
@@ -51,4 +59,6 @@ private:
     // The painting layering stands since the first stamp of this stroke; a touch began or any other
     // re-layering (Menu_Position) takes it away.
     bool m_strokeLayered = false;
+    std::optional<snug::Rect> m_rubbed;
+    bool m_snapshot = false;
 };

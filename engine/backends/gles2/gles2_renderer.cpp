@@ -327,8 +327,10 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
     }
     // An opaque picture at full opacity replaces what lies below under these factors: blending would
     // read the target for nothing.
-    m_cache.blending(
-        !(DrawContext::shortcuts() && opaqueTexture && replacesTarget(state.blend) && allOpaque(quads)));
+    // So does a plain copy (one, zero for colour and alpha), whatever the picture holds.
+    const bool copies = state.blend == BlendFunc{BlendFactor::One, BlendFactor::Zero};
+    m_cache.blending(!(DrawContext::shortcuts() &&
+                       (copies || (opaqueTexture && replacesTarget(state.blend) && allOpaque(quads)))));
     m_cache.blendFunc(state.blend);
     m_cache.colorMask(state.mask);
     for (std::size_t first = 0; first < quads.size(); first += QuadStream::kMaxQuads) {

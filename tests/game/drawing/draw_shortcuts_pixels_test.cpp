@@ -1,10 +1,10 @@
 // The drawing shortcuts (culling, opaque pictures without blending, clear margins left out, nearest
 // texels where texels land on whole pixels, the wash layer shown only where it differs from the
-// background below) change no pixel: every scene is played twice on a real GLES2 context (Mesa's
-// llvmpipe, headless), once drawn whole and once with the shortcuts, and every screenshot of the two
-// plays must be identical. In a stretched window a part of a picture interpolates its texture
-// coordinates a rounding apart from the whole picture's: there the two stay within two levels on a
-// few pixels.
+// background below, what lies under the bath's wash layer drawn only inside its holes' box) change no pixel:
+// every scene is played twice on a real GLES2 context (Mesa's llvmpipe, headless), once drawn whole and once
+// with the shortcuts, and every screenshot of the two plays must be identical. In a stretched window a part
+// of a picture interpolates its texture coordinates a rounding apart from the whole picture's: there the two
+// stay within two levels on a few pixels.
 
 #include "engine/asset_path.hpp"
 #include "engine/draw_context.hpp"
@@ -51,10 +51,11 @@ Vec2 onCircle(Vec2 centre, float radius, float step, int i) {
 struct PlayCase {
     const char* name;
     std::shared_ptr<snug::Scene> (*scene)();
-    void (*play)(Scenario&, const Shoot&);
+    // The play, shooting where it likes; `lose` loses the graphics context and gets it back.
+    void (*play)(Scenario&, const Shoot& shot, const Shoot& lose);
 };
 
-void frontScreens(Scenario& play, const Shoot& shot) {
+void frontScreens(Scenario& play, const Shoot& shot, const Shoot&) {
     shot();
     play.tap({538, 203}); // play -> home
     play.frames(3);
@@ -65,7 +66,7 @@ void frontScreens(Scenario& play, const Shoot& shot) {
 }
 
 // Creams rubbed in slow and fast strokes, in the painting phase and, after a tool pick, the resting one.
-void bath(Scenario& play, const Shoot& shot) {
+void bath(Scenario& play, const Shoot& shot, const Shoot&) {
     BathScene& scene = *play.layer<BathScene>();
     shot();
     play.tap(centreOf(*scene.toolItem(BathScene::Tool::Cream1)));
@@ -92,8 +93,36 @@ void bath(Scenario& play, const Shoot& shot) {
     shot();
 }
 
+// Short strokes far apart, in both creams, so the box of the wash layer's holes jumps across the pet
+// and round it; then a lost context, and strokes after it.
+void bathScattered(Scenario& play, const Shoot& shot, const Shoot& lose) {
+    BathScene& scene = *play.layer<BathScene>();
+    const Vec2 pet = scene.context().petSprite->position();
+    const auto stroke = [&](Vec2 from, Vec2 by) {
+        play.press(from);
+        play.drag({from.x + by.x, from.y + by.y}, 6);
+        play.release();
+        play.frames(1);
+        shot();
+    };
+    play.tap(centreOf(*scene.toolItem(BathScene::Tool::Cream1)));
+    shot();
+    stroke({pet.x - 120, pet.y + 90}, {30, 0});
+    stroke({pet.x + 130, pet.y - 100}, {0, 40});
+    stroke({pet.x + 10, pet.y + 160}, {-25, -25});
+    lose();
+    play.frames(1);
+    shot();
+    play.tap(centreOf(*scene.toolItem(BathScene::Tool::Cream2)));
+    stroke({pet.x - 150, pet.y - 140}, {60, 10});
+    stroke({pet.x + 60, pet.y}, {0, -60});
+    lose();
+    play.frames(1);
+    shot();
+}
+
 // Cutting over the head until locks fall past the bottom of the screen.
-void salon(Scenario& play, const Shoot& shot) {
+void salon(Scenario& play, const Shoot& shot, const Shoot&) {
     HairCutScene& scene = *play.layer<HairCutScene>();
     shot();
     play.tap(scene.toolIcon(HairCutScene::Scissors)->position());
@@ -112,7 +141,7 @@ void salon(Scenario& play, const Shoot& shot) {
 }
 
 // Every panel: its items slide in from outside the window.
-void dressUp(Scenario& play, const Shoot& shot) {
+void dressUp(Scenario& play, const Shoot& shot, const Shoot&) {
     DressUpScene& scene = *play.layer<DressUpScene>();
     shot();
     scene.HatAction();
@@ -133,9 +162,14 @@ void PrintTo(const PlayCase& playCase, std::ostream* os) {
 }
 
 const PlayCase kCases[] = {
-    {"Front", &SplashActivity::scene, frontScreens},     {"DogBath", &Level3_Dog_Bath::scene, bath},
-    {"CatBath", &Level4_Cat_Bath::scene, bath},          {"DogSalon", &Level3_Dog_HairCut::scene, salon},
-    {"CatSalon", &Level4_Cat_HairCut::scene, salon},     {"DogDressUp", &Level3_Dog_DressUp::scene, dressUp},
+    {"Front", &SplashActivity::scene, frontScreens},
+    {"DogBath", &Level3_Dog_Bath::scene, bath},
+    {"CatBath", &Level4_Cat_Bath::scene, bath},
+    {"DogBathScattered", &Level3_Dog_Bath::scene, bathScattered},
+    {"CatBathScattered", &Level4_Cat_Bath::scene, bathScattered},
+    {"DogSalon", &Level3_Dog_HairCut::scene, salon},
+    {"CatSalon", &Level4_Cat_HairCut::scene, salon},
+    {"DogDressUp", &Level3_Dog_DressUp::scene, dressUp},
     {"CatDressUp", &Level4_Cat_DressUp::scene, dressUp},
 };
 
@@ -190,10 +224,13 @@ protected:
         Shots shots;
         Scenario play(&m_gl->renderer());
         play.start(GetParam().scene());
-        GetParam().play(play, [&] {
-            play.director().drawScene();
-            shots.push_back(m_gl->renderer().readPixels(snug::kWindowTarget, 0, 0, m_width, m_height));
-        });
+        GetParam().play(
+            play,
+            [&] {
+                play.director().drawScene();
+                shots.push_back(m_gl->renderer().readPixels(snug::kWindowTarget, 0, 0, m_width, m_height));
+            },
+            [&] { ASSERT_TRUE(m_gl->loseContext(play.director())); });
         play.release();
         return shots;
     }
