@@ -91,16 +91,22 @@ void ParticleEmitter::update(float dt) {
     }
 }
 
+void ParticleEmitter::setPictureTop(float share) {
+    m_pictureTop = std::isfinite(share) ? std::clamp(share, 0.05f, 1.0f) : 1.0f;
+}
+
 void ParticleEmitter::visit(DrawContext& context, const Affine& parentTransform) {
     if (!isVisible() || !m_texture || m_texture->isEmpty()) {
         return;
     }
     // The longer side of the picture gets the particle's size, so a long picture keeps its shape.
-    const float texW = static_cast<float>(m_texture->width()), texH = static_cast<float>(m_texture->height());
+    const float texW = static_cast<float>(m_texture->width());
+    const float texH = static_cast<float>(m_texture->height()) * m_pictureTop;
     const float longer = std::max(texW, texH);
     const Color3B tint = color();
     // Texture coordinates of the picture, which may sit on an atlas page.
-    const Rect region = m_texture->region();
+    Rect region = m_texture->region();
+    region.size.height *= m_pictureTop;
     const Size drawn = m_texture->drawnSize();
     const Rect uv(region.minX() / drawn.width, region.minY() / drawn.height, region.size.width / drawn.width,
                   region.size.height / drawn.height);

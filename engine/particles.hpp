@@ -26,6 +26,9 @@ public:
 
     void setTexture(std::shared_ptr<Texture> texture) { m_texture = std::move(texture); }
     [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return m_texture; }
+    // Particles show only the top `share` of the picture (clamped to 0.05..1; 1 shows it whole): the
+    // rounded tip of a long picture falls as a round piece.
+    void setPictureTop(float share);
     // Acceleration in units per second squared.
     void setGravity(Vec2 gravity) { m_gravity = gravity; }
     [[nodiscard]] Vec2 gravity() const { return m_gravity; }
@@ -52,6 +55,7 @@ public:
     void visit(DrawContext& context, const Affine& parentTransform) override;
 
 private:
+    float m_pictureTop = 1.0f;
     struct Particle {
         Vec2 position;
         Vec2 velocity;

@@ -19,6 +19,8 @@ namespace {
 // long strand drops a long lock; it turns as it drifts down and is gone within a few seconds. It lives
 // longer than the emitter's two seconds of emission, so each emitter drops exactly one lock.
 constexpr float kLockSizeOfPicture = 0.1f;
+// A cut lock falls as its rounded tip: the top third of its picture, a soft round tuft.
+constexpr float kTuftOfPicture = 0.34f;
 constexpr float kLockLife = 2.6f;
 constexpr float kLockLifeVariance = 0.3f;
 constexpr float kLockSpin = 240.0f;
@@ -61,6 +63,7 @@ private:
         }
         auto emitter = snug::ParticleEmitter::createSnow(1);
         emitter->setTexture(m_lastLockPicture);
+        emitter->setPictureTop(kTuftOfPicture);
         emitter->setPosition(s.touchDot->position());
         const snug::Vec2 root = s.hair.root(strand);
         emitter->setGravity({root.x < 462 ? -root.x : root.x, -root.y});

@@ -1,4 +1,7 @@
 #include "engine/asset_path.hpp"
+#include "engine/backends/fake/recording_renderer.hpp"
+#include "engine/backends/null/null_renderer.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/layer.hpp"
 #include "engine/particles.hpp"
 #include "engine/render_texture.hpp"
@@ -7,7 +10,9 @@
 #include "tests/support/png_fixture.hpp"
 #include "tests/support/scenario.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace snug {
 namespace {
@@ -92,6 +97,42 @@ TEST_F(ParticleTest, SnowWithOneParticleEmitsAtOnceFallsAndRemovesItself) {
     EXPECT_LE(static_cast<ParticleEmitter*>(weak.lock().get())->particleCount(), 1u);
     play.wait(4);
     EXPECT_TRUE(weak.expired()) << "gone once emission ended and its particle died";
+}
+
+// A cut lock falls as its tip: the particle shows the top share of the picture, in the picture's own
+// proportions, and a share out of range shows it whole.
+TEST_F(ParticleTest, APictureTopShowsOnlyThatShareOfThePicture) {
+    pictures.solid("lock.png", 10, 40, {200, 150, 100, 255});
+    struct Case {
+        float share;
+        float heightOverWidth; // of the drawn particle
+        float bottomV;         // the texture coordinate of its bottom edge (0 is the picture's top)
+    };
+    for (const Case c : {Case{1.0f, 4.0f, 1.0f}, Case{0.25f, 1.0f, 0.25f}, Case{0.5f, 2.0f, 0.5f},
+                         Case{7.0f, 4.0f, 1.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 4.0f, 1.0f}}) {
+        auto emitter = ParticleEmitter::createSnow(1);
+        emitter->setTexture(play.director().textureCache().addImage("lock.png"));
+        emitter->setPictureTop(c.share);
+        emitter->setSpin(0, 0);
+        play.scene()->addChild(emitter);
+        play.frames(1);
+        NullRenderer null;
+        RecordingRenderer recording(null);
+        {
+            DrawContext context(recording);
+            emitter->visit(context, Affine{});
+        }
+        const auto& runs = recording.runs(kWindowTarget);
+        ASSERT_EQ(runs.size(), 1u) << c.share;
+        ASSERT_EQ(runs[0].quads.size(), 1u);
+        const Quad& q = runs[0].quads[0];
+        const float w = std::hypot(q.corner[1].x - q.corner[0].x, q.corner[1].y - q.corner[0].y);
+        const float h = std::hypot(q.corner[2].x - q.corner[0].x, q.corner[2].y - q.corner[0].y);
+        EXPECT_NEAR(h / w, c.heightOverWidth, 1e-3) << c.share;
+        EXPECT_NEAR(q.corner[0].v, c.bottomV, 1e-6) << c.share;
+        EXPECT_NEAR(q.corner[2].v, 0.0f, 1e-6) << c.share;
+        emitter->removeFromParent();
+    }
 }
 
 TEST_F(ParticleTest, WithoutAutoRemoveTheEmitterStays) {
