@@ -206,18 +206,22 @@ void PrintTo(const FingerCase& c, std::ostream* os) {
     *os << "error on line " << c.errorLine;
 }
 
-class TourFinger : public ::testing::TestWithParam<FingerCase> {};
-
-TEST_P(TourFinger, StepsFollowOneHand) {
-    const TourParse parse = parseTour(GetParam().tour);
-    if (GetParam().errorLine == 0) {
+// A tour that parses clean (`errorLine` 0), or with exactly one error, at `errorLine`, whose message
+// holds `part`.
+void expectVerdict(const TourParse& parse, int errorLine, const std::string& part) {
+    if (errorLine == 0) {
         EXPECT_TRUE(parse.ok()) << parse.errors.front().message;
         return;
     }
     ASSERT_EQ(parse.errors.size(), 1u);
-    EXPECT_EQ(parse.errors[0].line, GetParam().errorLine);
-    EXPECT_NE(parse.errors[0].message.find(GetParam().messagePart), std::string::npos)
-        << parse.errors[0].message;
+    EXPECT_EQ(parse.errors[0].line, errorLine);
+    EXPECT_NE(parse.errors[0].message.find(part), std::string::npos) << parse.errors[0].message;
+}
+
+class TourFinger : public ::testing::TestWithParam<FingerCase> {};
+
+TEST_P(TourFinger, StepsFollowOneHand) {
+    expectVerdict(parseTour(GetParam().tour), GetParam().errorLine, GetParam().messagePart);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,14 +267,7 @@ void PrintTo(const LengthCase& c, std::ostream* os) {
 class TourLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(TourLength, TotalGameTimeIsCappedWithOneError) {
-    const TourParse parse = parseTour(GetParam().tour);
-    if (GetParam().errorLine == 0) {
-        EXPECT_TRUE(parse.ok());
-        return;
-    }
-    ASSERT_EQ(parse.errors.size(), 1u);
-    EXPECT_EQ(parse.errors[0].line, GetParam().errorLine);
-    EXPECT_NE(parse.errors[0].message.find("limit of 432000 frames"), std::string::npos);
+    expectVerdict(parseTour(GetParam().tour), GetParam().errorLine, "limit of 432000 frames");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,15 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TourWork : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(TourWork, EveryStepCountsTowardsTheWorkCap) {
-    const TourParse parse = parseTour(GetParam().tour);
-    if (GetParam().errorLine == 0) {
-        EXPECT_TRUE(parse.ok()) << parse.errors.front().message;
-        return;
-    }
-    ASSERT_EQ(parse.errors.size(), 1u);
-    EXPECT_EQ(parse.errors[0].line, GetParam().errorLine);
-    EXPECT_NE(parse.errors[0].message.find("work runs past its limit of 648000"), std::string::npos)
-        << parse.errors[0].message;
+    expectVerdict(parseTour(GetParam().tour), GetParam().errorLine, "work runs past its limit of 648000");
 }
 
 INSTANTIATE_TEST_SUITE_P(
