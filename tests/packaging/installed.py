@@ -16,6 +16,8 @@ BINDIR = os.environ["SNUG_INSTALL_BINDIR"]
 DATADIR = os.environ["SNUG_INSTALL_DATADIR"]
 BUILD_ASSETS = os.environ["SNUG_BUILD_ASSETS"]
 BUILD_RUNNER = os.environ["SNUG_BUILD_RUNNER"]
+# A sanitized build's programs name their sources by full path for the sanitizers' reports.
+SANITIZED = bool(os.environ.get("SNUG_SANITIZE"))
 TOUR = "front"  # by name: the installed runner finds the installed tour
 APP_ID = "com.plomex.snugtail"
 ICON_SIZES = (32, 48, 64, 128, 256, 512)
@@ -106,9 +108,11 @@ class PlaysFromItsPrefix:
     def check_plays(self, prefix):
         for program in ("snugtail", "snugtail_headless"):
             with self.subTest(program=program):
-                with open(os.path.join(prefix, BINDIR, program), "rb") as f:
-                    # (The build folder may stay in unstripped debug information; the checkout's files not.)
-                    self.assertNotIn(os.path.join(SOURCE, "apps").encode(), f.read(), "no source path inside")
+                if not SANITIZED:
+                    with open(os.path.join(prefix, BINDIR, program), "rb") as f:
+                        # (The build folder may stay in unstripped debug information; the checkout's
+                        # files not.)
+                        self.assertNotIn(os.path.join(SOURCE, "apps").encode(), f.read(), "no source path inside")
                 out = run([os.path.join(prefix, BINDIR, program), "--version"])
                 self.assertEqual(out.returncode, 0, out.stderr)
                 self.assertEqual(out.stdout, "%s %s\n" % (program, VERSION))
