@@ -10,26 +10,38 @@
 
 namespace snug {
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
-    auto texture = std::make_shared<RenderTexture>(width, height);
+    return create(width, height, Size{static_cast<float>(width), static_cast<float>(height)});
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height, Size units) {
+    auto texture = std::make_shared<RenderTexture>(width, height, units);
     auto sprite = Sprite::createWithTexture(texture->m_texture);
     sprite->setFlipY(true);
-    sprite->setPosition(static_cast<float>(width) / 2, static_cast<float>(height) / 2);
+    sprite->setPosition(units.width / 2, units.height / 2);
+    if (width > 0 && height > 0) {
+        sprite->setScaleX(units.width / static_cast<float>(width));
+        sprite->setScaleY(units.height / static_cast<float>(height));
+    }
     texture->m_sprite = sprite.get();
     texture->addChild(sprite);
     return texture;
 }
 
-RenderTexture::RenderTexture(int width, int height) : m_width(width), m_height(height) {
+RenderTexture::RenderTexture(int width, int height, Size units)
+    : m_width(width), m_height(height), m_units(units) {
     Renderer& renderer = Director::instance().renderer();
     m_texture =
         std::make_shared<Texture>(&renderer, renderer.createRenderTarget(width, height), std::string{});
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize({static_cast<float>(width), static_cast<float>(height)});
+    setContentSize(units);
     m_registry = Director::instance().renderTargets();
     m_registry.lock()->add(this);
 }
 
 RenderTexture::~RenderTexture() {
+    if (m_context) {
+        --s_open;
+    }
     if (const auto registry = m_registry.lock()) {
         registry->remove(this);
     }
@@ -40,8 +52,7 @@ TextureHandle RenderTexture::handle() const {
 }
 
 void RenderTexture::bind() {
-    Director::instance().renderer().bindTarget(handle(), static_cast<float>(m_width),
-                                               static_cast<float>(m_height));
+    Director::instance().renderer().bindTarget(handle(), m_units.width, m_units.height);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -71,8 +82,8 @@ void RenderTexture::begin() {
         return;
     }
     bind();
-    m_context = std::make_unique<DrawContext>(
-        Director::instance().renderer(), Size{static_cast<float>(m_width), static_cast<float>(m_height)});
+    ++s_open;
+    m_context = std::make_unique<DrawContext>(Director::instance().renderer(), m_units);
     m_context->setRecorder([this](const std::shared_ptr<Texture>& texture, const DrawState& state,
                                   std::span<const Quad> quads) { record(texture, state, quads); });
 }
@@ -83,6 +94,19 @@ void RenderTexture::drawNode(Node& node) {
     }
     // In the parent's space: the picture lines up with the nodes it copies, whatever scales the layer.
     node.visit(*m_context, {});
+}
+
+void RenderTexture::drawRun(const std::shared_ptr<Texture>& texture, const DrawState& state,
+                            std::span<const Quad> quads) {
+    if (!m_context) {
+        return;
+    }
+    const ColorMask before = m_context->colorMask();
+    m_context->setColorMask(state.mask);
+    for (const Quad& quad : quads) {
+        m_context->submit(texture, state.blend, quad);
+    }
+    m_context->setColorMask(before);
 }
 
 void RenderTexture::setColorMask(ColorMask mask) {
@@ -98,6 +122,7 @@ void RenderTexture::end() {
     m_context->flush();
     takeDrawn(*m_context);
     m_context.reset();
+    --s_open;
     foldRecordIfLong();
     Director::instance().restoreWindowTarget();
 }
@@ -109,11 +134,14 @@ void RenderTexture::foldRecordIfLong() {
     }
     // The first fold reads the whole picture, later ones only what the record changed since.
     int x = 0, y = 0, width = m_width, height = m_height;
-    if (!m_kept.empty() && m_recordBox) {
-        x = std::clamp(static_cast<int>(std::floor(m_recordBox->minX())), 0, m_width);
-        y = std::clamp(static_cast<int>(std::floor(m_recordBox->minY())), 0, m_height);
-        width = std::clamp(static_cast<int>(std::ceil(m_recordBox->maxX())), x, m_width) - x;
-        height = std::clamp(static_cast<int>(std::ceil(m_recordBox->maxY())), y, m_height) - y;
+    if (!m_kept.empty() && m_recordBox && m_units.width > 0 && m_units.height > 0) {
+        // The record's box is in units; the pixels it touched, rounded outwards.
+        const float sx = static_cast<float>(m_width) / m_units.width;
+        const float sy = static_cast<float>(m_height) / m_units.height;
+        x = std::clamp(static_cast<int>(std::floor(m_recordBox->minX() * sx)), 0, m_width);
+        y = std::clamp(static_cast<int>(std::floor(m_recordBox->minY() * sy)), 0, m_height);
+        width = std::clamp(static_cast<int>(std::ceil(m_recordBox->maxX() * sx)), x, m_width) - x;
+        height = std::clamp(static_cast<int>(std::ceil(m_recordBox->maxY() * sy)), y, m_height) - y;
     }
     if (width > 0 && height > 0) {
         const std::vector<std::uint8_t> pixels = renderer.readPixels(handle(), x, y, width, height);
@@ -166,6 +194,10 @@ std::optional<Rect> RenderTexture::partToShow(const DrawContext& context,
                                               const Affine& spriteTransform) const {
     const auto& below = context.cover();
     const Size size{static_cast<float>(m_width), static_cast<float>(m_height)};
+    // Texels finer than units never line up with the target's units one for one.
+    if (!(m_units == size)) {
+        return std::nullopt;
+    }
     if (!DrawContext::shortcuts() || !m_cover || !below || !context.target() ||
         below->texture != m_cover->texture || !sameLook(below->quad, m_cover->quad) ||
         !(context.target()->width == size.width) || !(context.target()->height == size.height)) {

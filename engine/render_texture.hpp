@@ -43,7 +43,10 @@ public:
     static constexpr std::size_t kRecordLimit = 512;
 
     static std::shared_ptr<RenderTexture> create(int width, int height);
-    RenderTexture(int width, int height);
+    // A picture of width x height pixels that its draws address in `units` (origin bottom left), as
+    // the window maps the design onto its pixels: drawn into alike, it holds what the window would.
+    static std::shared_ptr<RenderTexture> create(int width, int height, Size units);
+    RenderTexture(int width, int height, Size units);
     ~RenderTexture() override;
 
     // Fills the whole picture and forgets every earlier draw.
@@ -51,6 +54,9 @@ public:
     // Between begin and end, drawNode draws nodes in their present state, in their parent's space.
     void begin();
     void drawNode(Node& node);
+    // Draws quads already laid out in the picture's units, with the state's blend and channels.
+    void drawRun(const std::shared_ptr<Texture>& texture, const DrawState& state,
+                 std::span<const Quad> quads);
     // Channels written by the draws that follow, until end.
     void setColorMask(ColorMask mask);
     // Sends everything drawn since begin to the renderer, batched.
@@ -59,8 +65,13 @@ public:
     // The sprite that shows the picture; set its blend function to choose how it covers what lies below.
     [[nodiscard]] Sprite* sprite() const { return m_sprite; }
     [[nodiscard]] TextureHandle handle() const;
+    [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return m_texture; }
+    // Whether some render texture is between begin and end: what draws now lands in a picture, not the
+    // window.
+    [[nodiscard]] static bool anyOpen() { return s_open > 0; }
     [[nodiscard]] int pixelWidth() const { return m_width; }
     [[nodiscard]] int pixelHeight() const { return m_height; }
+    [[nodiscard]] Size units() const { return m_units; }
     // Quads in the record, for tests of its growth.
     [[nodiscard]] std::size_t recordedQuadCount() const;
 
@@ -87,6 +98,8 @@ private:
     std::weak_ptr<RenderTargetRegistry> m_registry;
     int m_width;
     int m_height;
+    Size m_units;
+    static inline int s_open = 0;
     std::shared_ptr<Texture> m_texture;
     Sprite* m_sprite = nullptr;
     std::unique_ptr<DrawContext> m_context;

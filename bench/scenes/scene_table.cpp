@@ -216,6 +216,31 @@ std::function<void(int)> cutting(Bench& bench) {
     return [&play, head](int i) { play.moveTo(circling(head, 90, 9, i + 1)); };
 }
 
+// A salon tool worked round the head, the finger down: one move a frame.
+std::function<std::function<void(int)>(Bench&)> working(HairCutScene::Tool tool) {
+    return [tool](Bench& bench) -> std::function<void(int)> {
+        auto& play = bench.play();
+        HairCutScene* salon = play.layer<HairCutScene>();
+        play.tap(salon->toolIcon(tool)->position());
+        const Vec2 head{512, 540};
+        play.press(circling(head, 90, 9, 0));
+        return [&play, head](int i) { play.moveTo(circling(head, 90, 9, i + 1)); };
+    };
+}
+
+// The hat panel open, a hat put on and dragged round in circles by the finger.
+std::function<void(int)> hatDragged(Bench& bench) {
+    auto& play = bench.play();
+    DressUpScene* dressUp = play.layer<DressUpScene>();
+    dressUp->HatAction();
+    play.frames(30);
+    play.tap(dressUp->category(DressUpCategory::Hat).items[1]->position());
+    play.frames(10);
+    const Vec2 hat{512, 400};
+    play.press(hat);
+    return [&play, hat](int i) { play.moveTo(circling({hat.x - 60, hat.y}, 60, 9, i + 1)); };
+}
+
 std::function<void(int)> hatPanel(Bench& bench) {
     bench.play().layer<DressUpScene>()->HatAction();
     bench.play().frames(30);
@@ -237,8 +262,20 @@ const std::vector<Row>& rows() {
          rubbing(0, 330)},
         {"dog_salon_cut", "dog salon, cutting every frame", &Level3_Dog_HairCut::scene, cutting},
         {"cat_salon_cut", "cat salon, cutting every frame", &Level4_Cat_HairCut::scene, cutting},
+        {"dog_salon_comb", "dog salon, combing every frame", &Level3_Dog_HairCut::scene,
+         working(HairCutScene::Comb)},
+        {"cat_salon_comb", "cat salon, combing every frame", &Level4_Cat_HairCut::scene,
+         working(HairCutScene::Comb)},
+        {"dog_salon_dry", "dog salon, drying every frame", &Level3_Dog_HairCut::scene,
+         working(HairCutScene::BlowDryer)},
+        {"cat_salon_dry", "cat salon, drying every frame", &Level4_Cat_HairCut::scene,
+         working(HairCutScene::BlowDryer)},
         {"dog_dressup_hats", "dog dress-up, hat panel", &Level3_Dog_DressUp::scene, hatPanel},
         {"cat_dressup_hats", "cat dress-up, hat panel", &Level4_Cat_DressUp::scene, hatPanel},
+        {"dog_dressup_drag", "dog dress-up, hat panel, a hat dragged", &Level3_Dog_DressUp::scene,
+         hatDragged},
+        {"cat_dressup_drag", "cat dress-up, hat panel, a hat dragged", &Level4_Cat_DressUp::scene,
+         hatDragged},
     };
     return kRows;
 }

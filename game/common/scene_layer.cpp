@@ -10,6 +10,21 @@
 #include <cmath>
 #include <utility>
 
+void SceneLayer::composeStillChildren(snug::LayerComposition::KeepLive keepLive) {
+    m_composition = std::make_unique<snug::LayerComposition>(std::move(keepLive));
+}
+
+void SceneLayer::visit(snug::DrawContext& context, const snug::Affine& parentTransform) {
+    if (!m_composition) {
+        Layer::visit(context, parentTransform);
+        return;
+    }
+    if (!isVisible()) {
+        return;
+    }
+    m_composition->visitChildren(*this, context, parentTransform.then(nodeToParentTransform()));
+}
+
 void SceneLayer::ScaleMyView_Init() {
     setAnchorPoint({0.5f, 1.0f});
     // A negative request flips the scene upside down here while the animated path takes the absolute

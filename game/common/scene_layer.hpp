@@ -2,6 +2,7 @@
 
 #include "engine/geometry.hpp"
 #include "engine/layer.hpp"
+#include "engine/layer_composition.hpp"
 #include "engine/menu.hpp"
 #include "game/common/screen.hpp"
 
@@ -38,7 +39,17 @@ public:
     // Every frame: animates a pending host request to |ScalePixels| / 100 over 0.5 s.
     void ScaleMyView();
 
+    // Draws the children through the layer's kept picture once composeStillChildren has been asked,
+    // else as every node does.
+    void visit(snug::DrawContext& context, const snug::Affine& parentTransform) override;
+    // The kept picture of the children that stand still; none for a layer drawn whole.
+    [[nodiscard]] const snug::LayerComposition* composition() const { return m_composition.get(); }
+
 protected:
+    // From now on the children that stand still are drawn once into a kept picture (the ones
+    // `keepLive` names always draw live); the frame shows that picture and draws only what moves.
+    void composeStillChildren(snug::LayerComposition::KeepLive keepLive = {});
+
     // The build's last step: runs ScaleMyView every frame for the life of the scene.
     void scheduleScaleMyView();
     // The close of a scene's build: sends the screen hit for `screenName`, then applies the view squeeze
@@ -56,6 +67,10 @@ protected:
     // The finger the scene's strokes and drags belong to; each scene's touch handlers ask it first.
     StrokeFinger m_strokeFinger;
 
+private:
+    std::unique_ptr<snug::LayerComposition> m_composition;
+
+protected:
     // A scene holding one freshly built layer of type T, or nullptr when T's init() fails.
     template <class T> static std::shared_ptr<snug::Scene> makeScene() {
         auto scene = snug::Scene::create();

@@ -88,6 +88,9 @@ bool DressUpScene::init() {
     snug::Director::instance().audio().preloadEffect(kButtonSound);
 
     buildCamera();
+    // While the child drags a hat or browses the panel, the room, the pet and what it wears stand
+    // still: they show through one kept picture, made again whenever one of them changes.
+    composeStillChildren();
     finishBuild(pet().screenName);
     return true;
 }

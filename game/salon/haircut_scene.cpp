@@ -10,6 +10,8 @@
 #include "game/salon/salon_layout.hpp"
 #include "game/salon/salon_pets.hpp"
 
+#include <unordered_set>
+
 Level3_Dog_HairCut::Level3_Dog_HairCut() : HairCutScene(kDogSalon) {}
 Level4_Cat_HairCut::Level4_Cat_HairCut() : HairCutScene(kCatSalon) {}
 
@@ -56,9 +58,23 @@ bool HairCutScene::init() {
     m_selectedTool = Comb;
 
     preloadEffects();
+    composeHeldLayers();
     m_dressUpPictures = prefetchScreen(m_pet.dressupScreen);
     finishBuild(m_pet.screenHit);
     return true;
+}
+
+// The room, the shelves, the buttons and the pet's body stand still while the hair is worked on: they
+// are drawn once into the kept picture. The strands change with every cut, comb and blow, so they always
+// draw live rather than have the picture made again for each one.
+void HairCutScene::composeHeldLayers() {
+    std::unordered_set<const snug::Node*> strands;
+    for (int i = 0; i < kHairStrandCount; ++i) {
+        strands.insert(m_hair.shortStrand(i));
+        strands.insert(m_hair.longStrand(i));
+    }
+    composeStillChildren(
+        [strands = std::move(strands)](const snug::Node& child) { return strands.contains(&child); });
 }
 
 void HairCutScene::addMenu() {

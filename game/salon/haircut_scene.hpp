@@ -98,6 +98,7 @@ private:
     void addHitAreas();
     void addTools();
     void preloadEffects();
+    void composeHeldLayers();
 
     // --- touches (salon_touch.cpp) ------------------------------------------------------------------
     // What every lift and cancel does before the tool's own end: hides the star, silences the salon

@@ -3,12 +3,14 @@
 // the cover picture below. That the pixels stay the same is the pixel test's part (tests/game/drawing).
 
 #include "engine/draw_context.hpp"
+#include "engine/layer_composition.hpp"
 #include "engine/picture_coverage.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
 #include "tests/support/scenario.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -346,6 +348,137 @@ TEST_F(RenderTexturePartTest, AClearForgetsTheCover) {
     paintLayer(true);
     layer->clear(0, 0, 0, 1);
     EXPECT_EQ(quadBox(showLayer({backdrop.get()})[0]), (Rect{0, 0, 100, 80}));
+}
+
+// --- the kept picture of a layer's still children --------------------------------------------------
+
+// A 100 x 80 window: an opaque backdrop, a mover, a still square that overlaps the mover from above
+// and one far from it, in that order.
+class LayerCompositionTest : public ::testing::Test {
+protected:
+    LayerCompositionTest() : play(&renderer) {
+        layer = std::make_shared<Node>();
+        backdrop = add(100, 80, true, {50, 40});
+        mover = add(10, 10, false, {30, 20});
+        over = add(10, 10, false, {36, 22});
+        far = add(10, 10, false, {80, 60});
+    }
+    void TearDown() override { DrawContext::setShortcuts(true); }
+
+    Sprite* add(int width, int height, bool opaque, Vec2 at) {
+        auto sprite = Sprite::createWithTexture(renderer.texture(
+            width, height,
+            PictureCoverage{opaque, {0, 0, static_cast<float>(width), static_cast<float>(height)}}));
+        sprite->setPosition(at);
+        Sprite* raw = sprite.get();
+        layer->addChild(sprite);
+        return raw;
+    }
+    // One window frame; the textures of its quads in drawing order.
+    std::vector<TextureHandle> frame() {
+        renderer.drawn.clear();
+        {
+            DrawContext context(renderer, Size{100, 80});
+            composition.visitChildren(*layer, context, {});
+        }
+        std::vector<TextureHandle> out;
+        for (const auto& d : renderer.into(kWindowTarget)) {
+            out.push_back(d.state.texture);
+        }
+        return out;
+    }
+    // Frames with the mover a unit to the side and back, in turn.
+    void moveFor(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            mover->setPosition(mover->position().x == 30 ? 31 : 30, 20);
+            (void)frame();
+        }
+    }
+    static TextureHandle handleOf(const Sprite* sprite) { return sprite->texture()->handle(); }
+
+    RecordingRenderer renderer;
+    testing::Scenario play;
+    std::shared_ptr<Node> layer;
+    Sprite* backdrop = nullptr;
+    Sprite* mover = nullptr;
+    Sprite* over = nullptr;
+    Sprite* far = nullptr;
+    LayerComposition composition;
+    static constexpr int kSettle = static_cast<int>(LayerComposition::kSettleFrames);
+};
+
+TEST_F(LayerCompositionTest, WhatMovesDrawsLiveOverThePictureAndWhatLiesOverItStaysAbove) {
+    moveFor(kSettle + 2);
+    EXPECT_TRUE(composition.holds(*backdrop));
+    EXPECT_TRUE(composition.holds(*far));
+    EXPECT_FALSE(composition.holds(*mover));
+    EXPECT_FALSE(composition.holds(*over)) << "it would end up below the mover";
+    // A still child changed: the picture is made again in this frame, of the held children alone.
+    far->setPosition(81, 60);
+    mover->setPosition(mover->position().x == 30 ? 31 : 30, 20);
+    ASSERT_NE(composition.picture(), nullptr);
+    const std::vector<TextureHandle> expected{composition.picture()->handle(), handleOf(mover),
+                                              handleOf(over)};
+    EXPECT_EQ(frame(), expected);
+    const auto window = renderer.into(kWindowTarget);
+    EXPECT_EQ(window.front().state.blend, (BlendFunc{BlendFactor::One, BlendFactor::Zero}));
+    const auto held = renderer.into(composition.picture()->handle());
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].state.texture, handleOf(backdrop));
+    EXPECT_EQ(held[1].state.texture, handleOf(far));
+}
+
+TEST_F(LayerCompositionTest, ThePictureIsMadeAgainOnlyWhenAStillChildChanges) {
+    moveFor(kSettle + 2);
+    const std::uint64_t made = composition.compositions();
+    ASSERT_GT(made, 0u);
+    moveFor(20);
+    EXPECT_EQ(composition.compositions(), made) << "only the mover moved";
+    far->setPosition(70, 60);
+    moveFor(1);
+    EXPECT_EQ(composition.compositions(), made + 1);
+    EXPECT_TRUE(composition.holds(*far)) << "a child that changed once is held with its new look";
+    moveFor(5);
+    EXPECT_EQ(composition.compositions(), made + 1);
+    // Let go, the mover settles into the picture too.
+    for (int i = 0; i < kSettle + 1; ++i) {
+        (void)frame();
+    }
+    EXPECT_TRUE(composition.holds(*mover));
+    EXPECT_TRUE(composition.holds(*over));
+    EXPECT_EQ(frame(), std::vector<TextureHandle>{composition.picture()->handle()});
+}
+
+TEST_F(LayerCompositionTest, StandsAsideWhereThePictureCouldNotHoldTheSamePixels) {
+    struct Case {
+        const char* name;
+        std::function<void(DrawContext&)> before;
+        bool shortcuts;
+    };
+    const Case cases[] = {
+        {"no shortcuts", [](DrawContext&) {}, false},
+        {"under a clip",
+         [](DrawContext& c) {
+             c.setClip(Rect{0, 0, 50, 50});
+         },
+         true},
+        {"something drawn below the layer that the layer does not cover",
+         [this](DrawContext& c) {
+             backdrop->setOpacity(128);
+             c.submit(over->texture(), {}, quadOver({0, 0, 5, 5}));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        DrawContext::setShortcuts(c.shortcuts);
+        backdrop->setOpacity(255);
+        for (int i = 0; i < kSettle + 2; ++i) {
+            DrawContext context(renderer, Size{100, 80});
+            c.before(context);
+            composition.visitChildren(*layer, context, {});
+        }
+        EXPECT_EQ(composition.heldCount(), 0u) << c.name;
+    }
 }
 
 } // namespace

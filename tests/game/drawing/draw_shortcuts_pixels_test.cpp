@@ -1,6 +1,7 @@
 // The drawing shortcuts (culling, opaque pictures without blending, clear margins left out, nearest
 // texels where texels land on whole pixels, the wash layer shown only where it differs from the
-// background below, what lies under the bath's wash layer drawn only inside its holes' box) change no pixel:
+// background below, what lies under the bath's wash layer drawn only inside its holes' box, the salon's and
+// the dress-up's still children shown through one kept picture) change no pixel:
 // every scene is played twice on a real GLES2 context (Mesa's llvmpipe, headless), once drawn whole and once
 // with the shortcuts, and every screenshot of the two plays must be identical. In a stretched window a part
 // of a picture interpolates its texture coordinates a rounding apart from the whole picture's: there the two
@@ -8,6 +9,7 @@
 
 #include "engine/asset_path.hpp"
 #include "engine/draw_context.hpp"
+#include "engine/layer_composition.hpp"
 #include "engine/menu.hpp"
 #include "engine/particles.hpp"
 #include "engine/sprite.hpp"
@@ -157,6 +159,73 @@ void dressUp(Scenario& play, const Shoot& shot, const Shoot&) {
     shot();
 }
 
+// A hat stamped and dragged across the pet and over the panel, let go, a dress worn; a lost context
+// between the drags. The still room, pet and clothes show through the kept picture.
+void dressUpDrag(Scenario& play, const Shoot& shot, const Shoot& lose) {
+    DressUpScene& scene = *play.layer<DressUpScene>();
+    const auto dragHat = [&](Vec2 from, Vec2 by) {
+        play.press(from);
+        for (int i = 1; i <= 24; ++i) {
+            play.moveTo(
+                {from.x + by.x * static_cast<float>(i) / 24, from.y + by.y * static_cast<float>(i) / 24});
+            play.frames(1);
+            if (i % 8 == 0) {
+                shot();
+            }
+        }
+        play.release();
+        play.frames(static_cast<int>(snug::LayerComposition::kSettleFrames) + 2);
+        shot();
+    };
+    scene.HatAction();
+    play.frames(8);
+    play.tap(scene.category(DressUpCategory::Hat).items[1]->position());
+    play.frames(2);
+    shot();
+    dragHat({512, 400}, {420, -120});
+    lose();
+    play.frames(1);
+    shot();
+    scene.DressAction();
+    play.frames(2);
+    play.tap(scene.category(DressUpCategory::Dress).items[2]->position());
+    play.frames(2);
+    shot();
+    dragHat({932, 280}, {-480, 200});
+    lose();
+    play.frames(1);
+    shot();
+}
+
+// Combing, blowing and cutting round the head, a lost context after the dryer and at the end.
+void salonTools(Scenario& play, const Shoot& shot, const Shoot& lose) {
+    HairCutScene& scene = *play.layer<HairCutScene>();
+    const Vec2 head{512, 540};
+    for (const HairCutScene::Tool tool :
+         {HairCutScene::Comb, HairCutScene::BlowDryer, HairCutScene::Scissors}) {
+        play.tap(scene.toolIcon(tool)->position());
+        play.press(onCircle(head, 80, 10, 0));
+        for (int i = 1; i <= 30; ++i) {
+            play.moveTo(onCircle(head, 80, 10, i));
+            play.frames(1);
+            if (i == 15) {
+                shot();
+            }
+        }
+        play.release();
+        play.frames(3);
+        shot();
+        if (tool == HairCutScene::BlowDryer) {
+            lose();
+            play.frames(1);
+            shot();
+        }
+    }
+    lose();
+    play.frames(1);
+    shot();
+}
+
 void PrintTo(const PlayCase& playCase, std::ostream* os) {
     *os << playCase.name;
 }
@@ -171,6 +240,10 @@ const PlayCase kCases[] = {
     {"CatSalon", &Level4_Cat_HairCut::scene, salon},
     {"DogDressUp", &Level3_Dog_DressUp::scene, dressUp},
     {"CatDressUp", &Level4_Cat_DressUp::scene, dressUp},
+    {"DogDressUpDrag", &Level3_Dog_DressUp::scene, dressUpDrag},
+    {"CatDressUpDrag", &Level4_Cat_DressUp::scene, dressUpDrag},
+    {"DogSalonTools", &Level3_Dog_HairCut::scene, salonTools},
+    {"CatSalonTools", &Level4_Cat_HairCut::scene, salonTools},
 };
 
 class DrawShortcutsPixelsTest : public ::testing::TestWithParam<PlayCase> {
@@ -223,6 +296,8 @@ protected:
         analyticsSettings() = {};
         Shots shots;
         Scenario play(&m_gl->renderer());
+        // The window's pixels, as a host tells them: kept pictures are made at that size.
+        play.director().setFrameSize(static_cast<float>(m_width), static_cast<float>(m_height));
         play.start(GetParam().scene());
         GetParam().play(
             play,
