@@ -13,8 +13,9 @@
 
 namespace snug {
 
-// What the module makes. Built with the program from the same tree: `build` must match the program's
-// kSoundHttpModuleBuild, else the module is refused (a stale file from another build).
+// What the module makes. Built with the program from the same tree: `build` must be the version the
+// program was built as (SNUG_SOUND_HTTP_MODULE_BUILD), else the module is refused (a file left from
+// another release).
 struct SoundHttpModule {
     const char* build;
     std::unique_ptr<SoundDecoder> (*makeSoundDecoder)();
@@ -22,8 +23,8 @@ struct SoundHttpModule {
                                                       CurlHttpWorker::Reply reply);
 };
 
-// The module's file name, and where an install keeps it relative to the program's folder (the build
-// tree keeps it beside the program).
+// The module's file name (beside the program in the build tree, in a private library folder in an
+// install), and its entry point's.
 inline constexpr const char* kSoundHttpModuleFile = "snugtail-sound-http.so";
 inline constexpr const char* kSoundHttpModuleEntry = "snug_sound_http_module";
 
