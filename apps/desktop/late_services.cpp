@@ -1,6 +1,7 @@
 #include "apps/desktop/late_services.hpp"
 
 #include "apps/host_common/host_settings.hpp"
+#include "engine/folder_asset_source.hpp"
 #include "engine/log.hpp"
 #include "engine/outside_text.hpp"
 
@@ -10,6 +11,17 @@
 #include <utility>
 
 namespace snug {
+namespace {
+
+// The engine functions the module calls in the program that loads it (sound_http_exports.list).
+// Referenced here, so every such program links them even where nothing else of its own calls them.
+[[maybe_unused]] __attribute__((used)) const void* const kCalledByTheModule[] = {
+    reinterpret_cast<const void*>(&assetSource),
+    reinterpret_cast<const void*>(&logWarning),
+    reinterpret_cast<const void*>(&outsideText),
+};
+
+} // namespace
 
 bool SoundHttpLoader::load() {
     std::lock_guard lock(m_mutex);
