@@ -113,8 +113,9 @@ bool SdlAudioPlayer::openDevice(bool followDevice) {
     wanted.callback = &SdlAudioPlayer::fill;
     wanted.userdata = this;
     SDL_AudioSpec granted{};
-    // Float samples are kept (SDL converts if the hardware wants integers); rate and channels follow the
-    // device, and the decoder converts every sound to them once, rather than SDL on every callback.
+    // Float samples are kept (SDL converts if the hardware wants integers). Rate and channels follow the
+    // device where they may, so the decoder converts every sound to them once rather than SDL on every
+    // callback; a device opened after sounds were decoded keeps their format and SDL converts.
     const int changes = followDevice ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE : 0;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, changes);
     if (m_device == 0) {
