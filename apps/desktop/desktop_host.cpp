@@ -1,10 +1,9 @@
 #include "apps/desktop/desktop_host.hpp"
 
+#include "apps/desktop/late_services.hpp"
 #include "apps/host_common/folder_photo_album.hpp"
 #include "apps/host_common/png_writer.hpp"
 #include "apps/host_common/window_state.hpp"
-#include "engine/backends/curl/curl_http_client.hpp"
-#include "engine/backends/ffmpeg/ffmpeg_sound_decoder.hpp"
 #include "engine/backends/file_store/file_store.hpp"
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/jpeg/jpeg_decoder.hpp"
@@ -109,9 +108,13 @@ bool DesktopHost::start() {
         m_window->vsync() ? "vsync" : "no vsync");
     m_renderer->setPresent([window = m_window.get()] { window->swap(); });
 
-    m_soundDecoder = std::make_unique<FfmpegSoundDecoder>();
-    m_audio = std::make_unique<SdlAudioPlayer>(*m_soundDecoder);
-    m_http = std::make_unique<CurlHttpClient>();
+    // Sound and HTTP are there from the start, but what they stand on comes after the first frame.
+    m_soundHttp = std::make_unique<SoundHttpLoader>(soundHttpModulePath());
+    m_soundDecoder = std::make_unique<LateSoundDecoder>(*m_soundHttp);
+    SdlAudioConfig audio;
+    audio.openAtStart = false;
+    m_audio = std::make_unique<SdlAudioPlayer>(*m_soundDecoder, audio);
+    m_http = std::make_unique<LateHttpClient>(*m_soundHttp);
     m_store = std::make_unique<FileStore>(settingsPath());
     m_messageBox = std::make_unique<SdlMessageBox>(m_window->window());
     m_photos = std::make_unique<FolderPhotoAlbum>([this] { return photoFolder(); }, timeOfDayStem);
@@ -227,6 +230,16 @@ void DesktopHost::drawFrame() {
     }
 }
 
+void DesktopHost::startLateServices() {
+    if (m_lateStarted) {
+        return;
+    }
+    m_lateStarted = true;
+    m_soundHttp->load();
+    m_http->prepare();
+    m_audio->startDevice();
+}
+
 int DesktopHost::run() {
     Clock::time_point nextFrame = Clock::now();
     SDL_Event event;
@@ -259,6 +272,9 @@ int DesktopHost::run() {
         // After a stall, start afresh instead of drawing a burst of frames to catch up.
         nextFrame = std::max(nextFrame + interval, now);
         drawFrame();
+        if (!m_quit) {
+            startLateServices();
+        }
     }
     return m_exitStatus;
 }

@@ -12,16 +12,17 @@
 
 namespace snug {
 
-class CurlHttpClient;
 class Director;
-class FfmpegSoundDecoder;
 class FileStore;
 class FolderPhotoAlbum;
 class Gles2Renderer;
+class LateHttpClient;
+class LateSoundDecoder;
 class Runtime;
 class SdlAudioPlayer;
 class SdlGlWindow;
 class SdlMessageBox;
+class SoundHttpLoader;
 
 // Which GL contexts the desktop host may use.
 enum class DesktopGl {
@@ -53,7 +54,8 @@ struct DesktopOptions {
 };
 
 // The game in a resizable SDL2 window: a GLES2 (or desktop GL) context stretched by exact fit, sound
-// through SDL2, HTTP through libcurl, settings in the user's folder. It chooses those services and
+// through SDL2, HTTP through libcurl, settings in the user's folder. The audio device, the sound
+// decoder and curl start after the first frame is shown (late_services.hpp). It chooses those services and
 // translates the window's events into the runtime's calls; the loop draws a frame per director
 // interval, in step with the display, hands the runtime the steady clock's time (so the game keeps its
 // speed at any frame rate) and stops drawing while the game is in the background. Main thread only.
@@ -79,6 +81,8 @@ private:
     // The sizes the window reports now, into the input's mapping and m_pixelWidth/Height.
     void readSizes();
     void drawFrame();
+    // What the first frame did not need: the sound and HTTP module, curl's worker, the audio device.
+    void startLateServices();
     bool saveScreenshot(const std::filesystem::path& path);
     [[nodiscard]] std::filesystem::path settingsPath() const;
     [[nodiscard]] std::filesystem::path photoFolder() const;
@@ -87,9 +91,10 @@ private:
     std::string m_error;
     std::unique_ptr<SdlGlWindow> m_window;
     std::unique_ptr<Gles2Renderer> m_renderer;
-    std::unique_ptr<FfmpegSoundDecoder> m_soundDecoder; // outlives the player
+    std::unique_ptr<SoundHttpLoader> m_soundHttp;     // outlives the decoder and the client
+    std::unique_ptr<LateSoundDecoder> m_soundDecoder; // outlives the player
     std::unique_ptr<SdlAudioPlayer> m_audio;
-    std::unique_ptr<CurlHttpClient> m_http;
+    std::unique_ptr<LateHttpClient> m_http;
     std::unique_ptr<FileStore> m_store;
     std::unique_ptr<SdlMessageBox> m_messageBox;
     std::unique_ptr<FolderPhotoAlbum> m_photos;
@@ -102,6 +107,7 @@ private:
     bool m_quit = false;
     bool m_screenshotNext = false;
     int m_framesDrawn = 0;
+    bool m_lateStarted = false;
     int m_exitStatus = 0;
 };
 

@@ -4,10 +4,13 @@ commit this work started from) with the release preset, runs both builds' scene 
 (pairs, so a busy machine weighs on both alike) and prints one table with ratios (after / before).
 
     bench/scenes/compare.py [--base COMMIT] [--pairs N] [--frames N] [--tours N] [--no-start]
+                            [--start-only [--starts N]]
 
 The base is checked out as a git worktree under build/bench-base/ with this tree's bench/scenes
 copied in, so both builds measure with the same benchmark code. Desktop start is timed under an
-Xvfb of its own against an empty SDL2 + GL window (snug_bench_empty_window).
+Xvfb of its own against an empty SDL2 + GL window (snug_bench_empty_window). --start-only builds and
+times only that, for both trees as they ship (-z now: every symbol bound at load) and linked again with
+-z lazy, all four interleaved in one run.
 """
 
 import argparse
@@ -22,18 +25,20 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-TARGETS = ["snug_bench_scenes", "snug_bench_empty_window", "snug_bench_empty_window_libs", "snug_bench_first_swap",
-           "snugtail"]
+START_TARGETS = ["snug_bench_empty_window", "snug_bench_empty_window_libs", "snug_bench_first_swap", "snugtail"]
+TARGETS = ["snug_bench_scenes", *START_TARGETS]
 
 
 def run(cmd, **kw):
     return subprocess.run(cmd, check=True, **kw)
 
 
-def build(source: Path, build_dir: Path, jobs: int):
+def build(source: Path, build_dir: Path, jobs: int, targets=TARGETS, lazy=False):
+    # The libraries' slot ends every link line, so -z lazy there outranks the hardening's -z now.
+    extra = ["-DCMAKE_CXX_STANDARD_LIBRARIES=-Wl,-z,lazy", "-DCMAKE_C_STANDARD_LIBRARIES=-Wl,-z,lazy"] if lazy else []
     run(["cmake", "-S", str(source), "-B", str(build_dir), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-         "-DCMAKE_CXX_COMPILER=g++", "-DCMAKE_C_COMPILER=gcc"], stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", str(build_dir), "-j", str(jobs), "--target", *TARGETS], stdout=subprocess.DEVNULL)
+         "-DCMAKE_CXX_COMPILER=g++", "-DCMAKE_C_COMPILER=gcc", *extra], stdout=subprocess.DEVNULL)
+    run(["cmake", "--build", str(build_dir), "-j", str(jobs), "--target", *targets], stdout=subprocess.DEVNULL)
 
 
 def base_tree(commit: str) -> Path:
@@ -120,7 +125,12 @@ def main():
     parser.add_argument("--tours", type=int, default=100)
     parser.add_argument("--no-start", action="store_true")
     parser.add_argument("--jobs", type=int, default=8)
+    parser.add_argument("--start-only", action="store_true")
+    parser.add_argument("--starts", type=int, default=30)
     opts = parser.parse_args()
+    if opts.start_only:
+        start_only(opts)
+        return
 
     before_dir = ROOT / "build" / "bench-base" / "build"
     after_dir = ROOT / "build" / "bench-after"
@@ -183,16 +193,39 @@ def main():
     print()
 
     if not opts.no_start:
-        # One probe for every program: the after build's.
-        times = start_times(builds, 10, after_dir / "bench" / "scenes" / "libsnug_bench_first_swap.so")
-        print("\nDesktop start, exec to the first presented frame under Xvfb, against an empty SDL2 + GL "
-              "window presenting one frame (goal: <= 1.5x). Medians of 10.\n")
-        print("| | game ms | empty window ms | empty window needing the game's libraries ms | ratio |")
-        print("|---|---|---|---|---|")
-        for name in builds:
-            game, empty, libs = times[(name, "game")], times[(name, "empty")], times[(name, "libs")]
-            print(f"| {name} | {game:.0f} | {empty:.0f} | {libs:.0f} | {game / empty:.2f}x |")
+        print_start(builds, 10, after_dir)
 
+
+def print_start(builds, runs, probe_dir: Path):
+    # One probe for every program: the after build's.
+    times = start_times(builds, runs, probe_dir / "bench" / "scenes" / "libsnug_bench_first_swap.so")
+    print("\nDesktop start, exec to the first presented frame under Xvfb, against an empty SDL2 + GL "
+          f"window presenting one frame (goal: <= 1.5x). Medians of {runs}, interleaved.\n")
+    print("| | game ms | empty window ms | empty window needing the game's libraries ms | ratio |")
+    print("|---|---|---|---|---|")
+    for name in builds:
+        game, empty, libs = times[(name, "game")], times[(name, "empty")], times[(name, "libs")]
+        print(f"| {name} | {game:.0f} | {empty:.0f} | {libs:.0f} | {game / empty:.2f}x |")
+
+
+def start_only(opts):
+    """Both trees, as shipped and with lazy binding, timed from exec to the first frame in one run."""
+    builds = {}
+    for lazy in (False, True):
+        suffix = "-lazy" if lazy else ""
+        before_dir = ROOT / "build" / "bench-base" / f"build-start{suffix}"
+        after_dir = ROOT / "build" / f"bench-after-start{suffix}"
+        base_src = base_tree(opts.base)
+        try:
+            build(base_src, before_dir, opts.jobs, START_TARGETS, lazy)
+        finally:
+            run(["git", "-C", str(ROOT), "worktree", "remove", "--force", str(base_src)])
+        build(ROOT, after_dir, opts.jobs, START_TARGETS, lazy)
+        binding = "-z lazy" if lazy else "-z now"
+        builds[f"before, {binding}"] = before_dir
+        builds[f"after, {binding}"] = after_dir
+    print(f"before = {opts.base}, after = this tree; release builds.")
+    print_start(builds, opts.starts, ROOT / "build" / "bench-after-start")
 
 if __name__ == "__main__":
     main()

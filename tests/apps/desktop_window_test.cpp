@@ -3,10 +3,17 @@
 
 #include "tests/apps/child_process.hpp"
 #include "tests/apps/front_pictures.hpp"
+#include "tests/game/analytics_http/hit_server.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -93,11 +100,14 @@ const Vec2 kToThePhoto[] = {{538, 203}, {772, 204}, {750, 395}, {967, 724}, {955
 constexpr int kPhotoWindowWidth = 512;
 constexpr int kPhotoWindowHeight = 384;
 
-class DesktopPhotos : public DesktopWindow {
+// The desktop with the real art while a second thread clicks, two seconds apart, as a child would.
+class DesktopClicks : public DesktopWindow {
 protected:
-    // Plays with the real art while a second thread clicks through kToThePhoto, two seconds apart.
-    // Returns how the game ended.
-    ChildResult playToThePhoto(const fs::path& photos) {
+    // Plays `frames` frames with `arguments` while a thread clicks through `clicks` (design units) in a
+    // kPhotoWindowWidth x kPhotoWindowHeight window. Returns how the game ended.
+    ChildResult playClicking(std::span<const Vec2> clicks, int frames,
+                             const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& environment = {}) {
         const fs::path xdotool = findProgram("xdotool");
         if (xdotool.empty()) {
             ADD_FAILURE() << "xdotool is missing (scripts/install-deps.sh installs it)";
@@ -110,7 +120,7 @@ protected:
                       "%1", "10", "10"},
                      {{"DISPLAY", display}}, 20s);
             std::this_thread::sleep_for(2s);
-            for (const Vec2& at : kToThePhoto) {
+            for (const Vec2& at : clicks) {
                 const int x = static_cast<int>(at.x * kPhotoWindowWidth / 1024);
                 const int y = static_cast<int>((768 - at.y) * kPhotoWindowHeight / 768);
                 runChild({xdotool.string(), "search", "--sync", "--name", "^Snugtail$", "mousemove",
@@ -119,21 +129,33 @@ protected:
                 std::this_thread::sleep_for(2s);
             }
         });
-        // At 60 frames a second the game outlasts the clicks by several seconds, more when slowed down.
-        ChildResult result = runChild(
-            {SNUG_DESKTOP_GAME, "--size",
-             std::to_string(kPhotoWindowWidth) + "x" + std::to_string(kPhotoWindowHeight), "--frames", "1200",
-             "--photos", photos.string(), "--settings", (m_dir / "settings.txt").string()},
-            {{"DISPLAY", display},
-             {"WAYLAND_DISPLAY", ""},
-             {"SDL_VIDEODRIVER", ""},
-             {"SDL_AUDIODRIVER", "dummy"},
-             kNoLeakCheckUnderX,
-             {"SNUGTAIL_ASSETS", ""},
-             {"LIBGL_ALWAYS_SOFTWARE", "1"}},
-            120s);
+        std::vector<std::string> argv = {SNUG_DESKTOP_GAME,
+                                         "--size",
+                                         std::to_string(kPhotoWindowWidth) + "x" +
+                                             std::to_string(kPhotoWindowHeight),
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--settings",
+                                         (m_dir / "settings.txt").string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::map<std::string, std::string> env = {
+            {"DISPLAY", display},          {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+            {"SDL_AUDIODRIVER", "dummy"},  kNoLeakCheckUnderX,      {"SNUGTAIL_ASSETS", ""},
+            {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+        for (const auto& [name, value] : environment) {
+            env[name] = value; // the case's own outrank the usual ones
+        }
+        ChildResult result = runChild(argv, env, 120s);
         finger.join();
         return result;
+    }
+};
+
+class DesktopPhotos : public DesktopClicks {
+protected:
+    // At 60 frames a second the game outlasts the clicks by several seconds, more when slowed down.
+    ChildResult playToThePhoto(const fs::path& photos) {
+        return playClicking(kToThePhoto, 1200, {"--photos", photos.string()});
     }
 };
 
@@ -161,6 +183,40 @@ TEST_F(DesktopPhotos, TheCameraSavesAFramedPhotoInThePhotoFolder) {
     EXPECT_TRUE(colorNear(photo->atDesign(10, 384), white));
     EXPECT_TRUE(colorNear(photo->atDesign(1014, 384), white));
     EXPECT_TRUE(colorNear(photo->atDesign(512, 30), white));
+}
+
+// Sound and HTTP come in a module the game loads after its first frame: the home screen still posts
+// its hit, and the bath still plays its music (SDL's disk driver keeps what the device was given).
+class DesktopSoundAndHttp : public DesktopClicks {};
+
+TEST_F(DesktopSoundAndHttp, TheHomeScreenPostsItsHitAndTheBathPlaysItsMusic) {
+    test::HitServer server(200, "");
+    const fs::path heard = m_dir / "heard.raw";
+    const Vec2 toTheBath[] = {kToThePhoto[0], kToThePhoto[1], kToThePhoto[2]};
+    const ChildResult result = playClicking(toTheBath, 720, {"--verbose"},
+                                            {{"SNUGTAIL_ANALYTICS_ENDPOINT", server.endpoint()},
+                                             {"SDL_AUDIODRIVER", "disk"},
+                                             {"SDL_DISKAUDIOFILE", heard.string()}});
+    const std::optional<std::string> hit = server.waitForRequest(1s);
+    server.release();
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("cannot load"), std::string::npos) << result.output;
+    ASSERT_TRUE(hit) << "no screen hit reached the server\n" << result.output;
+    EXPECT_NE(hit->find("Helloworld"), std::string::npos) << *hit;
+
+    // The device opened on the disk driver, after the splash showed, and was given more than silence.
+    EXPECT_NE(result.output.find("audio: SDL driver disk"), std::string::npos) << result.output;
+    std::ifstream in(heard, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        samples.push_back(sample);
+    }
+    ASSERT_GT(samples.size(), 44100u) << "a second of sound at least";
+    const auto loud =
+        std::count_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) > 0.01f; });
+    EXPECT_GT(loud, 4410) << "the bath's music is heard";
 }
 
 TEST(DesktopStart, SaysItsVersionAndRefusesAFolderWithoutPictures) {

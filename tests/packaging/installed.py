@@ -76,7 +76,9 @@ class PlaysFromItsPrefix:
                      DATADIR + "/atlas_index.txt", DATADIR + "/tours/front.tour",
                      "share/applications/%s.desktop" % APP_ID, "share/metainfo/%s.metainfo.xml" % APP_ID,
                      "share/doc/snugtail/copyright", "share/doc/snugtail/changelog.gz",
-                     "share/man/man6/snugtail.6.gz", "share/man/man6/snugtail_headless.6.gz"):
+                     "share/man/man6/snugtail.6.gz", "share/man/man6/snugtail_headless.6.gz",
+                     # The sound and HTTP module the game loads after its first frame, in a private folder.
+                     ("lib/games/snugtail" if BINDIR == "games" else "lib/snugtail") + "/snugtail-sound-http.so"):
             with self.subTest(path=path):
                 self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
         for size in ICON_SIZES:

@@ -46,7 +46,8 @@ class DebTest(installed.PlaysFromItsPrefix, unittest.TestCase):
         self.assertEqual(self.field("Version"), installed.VERSION)
         self.assertEqual(self.field("Section"), "games")
         depends = self.field("Depends")
-        for library in ("libsdl2", "libcurl", "libegl1", "libgles2"):
+        # libcurl and libavcodec are the sound and HTTP module's: the package depends on them all the same.
+        for library in ("libsdl2", "libcurl", "libavcodec", "libegl1", "libgles2"):
             self.assertIn(library, depends)
 
     def test_dpkg_knows_it_installed(self):

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backends/curl/curl_http_client.hpp"
+#include "engine/backends/curl/curl_http_worker.hpp"
 
 #include <cstddef>
 #include <curl/curl.h>

@@ -105,6 +105,54 @@ TEST_F(SdlAudioPlayerTest, RunsSilentButKeepsTrackWhenNoDriverWorks) {
     EXPECT_EQ(player.mixedFrames(), 0u);
 }
 
+// A host may open the device after its first frame: until then the player is silent and keeps
+// track, and what was started meanwhile plays once the device is open.
+TEST_F(SdlAudioPlayerTest, ALateDeviceOpensAtStartDeviceAndPlaysWhatWasStartedBefore) {
+    SdlAudioConfig late = config();
+    late.openAtStart = false;
+    test::LogCapture log;
+    SdlAudioPlayer player(m_decoder, late);
+    EXPECT_EQ(player.driver(), "") << "no device before startDevice()";
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+
+    player.setEffectsVolume(0.5f);
+    player.playBackgroundMusic("theme.m4a", true);
+    const EffectId loop = player.playEffect("blip.mp3", true);
+    EXPECT_TRUE(player.musicPlaying());
+    EXPECT_EQ(player.mixedFrames(), 0u);
+
+    player.startDevice();
+    EXPECT_EQ(player.driver(), "dummy");
+    EXPECT_TRUE(eventually([&] { return player.mixedFrames() > 4096; }));
+    EXPECT_TRUE(player.musicPlaying());
+    EXPECT_TRUE(player.effectPlaying(loop));
+    EXPECT_FLOAT_EQ(player.effectsVolume(), 0.5f);
+    // Sounds were decoded before the device opened, so it keeps the format they were decoded to.
+    EXPECT_EQ(player.format(), (PcmFormat{late.sampleRate, late.channels}));
+
+    // A second call opens nothing more.
+    const std::size_t lines = log.lines().size();
+    player.startDevice();
+    EXPECT_EQ(log.lines().size(), lines);
+    EXPECT_EQ(player.driver(), "dummy");
+}
+
+TEST_F(SdlAudioPlayerTest, ALateDeviceWhereNoDriverWorksStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    SdlAudioConfig late = config();
+    late.openAtStart = false;
+    late.fallbackDriver = "nor_this_one";
+    test::LogCapture log;
+    SdlAudioPlayer player(m_decoder, late);
+    const EffectId id = player.playEffect("blip.mp3", true);
+    player.startDevice();
+    EXPECT_EQ(player.driver(), "");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("silent"), std::string::npos) << log.lines()[0];
+    EXPECT_TRUE(player.effectPlaying(id));
+    EXPECT_EQ(player.mixedFrames(), 0u);
+}
+
 TEST_F(SdlAudioPlayerTest, OnceEffectEndsByItselfAndLoopsGoOn) {
     SdlAudioPlayer player(m_decoder, config());
     const EffectId once = player.playEffect("blip.mp3", false);

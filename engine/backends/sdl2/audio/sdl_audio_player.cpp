@@ -29,16 +29,38 @@ private:
 };
 
 SdlAudioPlayer::SdlAudioPlayer(SoundDecoder& decoder, const SdlAudioConfig& config)
-    : m_decoder(decoder), m_format{config.sampleRate, config.channels} {
-    const bool open = start(config);
+    : m_decoder(decoder), m_config(config), m_format{config.sampleRate, config.channels} {
     m_cache.emplace(m_decoder, m_format);
     m_mixer.emplace(m_format);
-    if (open) {
-        log("audio: SDL driver %s, %d Hz, %d channels", m_driver.c_str(), m_format.sampleRate,
-            m_format.channels);
-        // The device opened paused, so the callback first runs here, with the mixer in place.
-        SDL_PauseAudioDevice(m_device, 0);
+    if (config.openAtStart) {
+        startDevice();
     }
+}
+
+void SdlAudioPlayer::startDevice() {
+    if (m_deviceTried) {
+        return;
+    }
+    m_deviceTried = true;
+    const PcmFormat before = m_format;
+    // Once a sound was asked for, the cache and the mixer hold the format they had: SDL converts.
+    const bool followDevice = !m_asked;
+    if (!start(followDevice)) {
+        return;
+    }
+    if (m_format != before) {
+        // Nothing was decoded or mixed yet, so both start afresh at the device's format; only the
+        // volumes carry over.
+        const float music = m_mixer->musicVolume();
+        const float effects = m_mixer->effectsVolume();
+        m_cache.emplace(m_decoder, m_format);
+        m_mixer.emplace(m_format);
+        m_mixer->setMusicVolume(music);
+        m_mixer->setEffectsVolume(effects);
+    }
+    log("audio: SDL driver %s, %d Hz, %d channels", m_driver.c_str(), m_format.sampleRate, m_format.channels);
+    // The device opened paused, so the callback first runs here, with the mixer in place.
+    SDL_PauseAudioDevice(m_device, 0);
 }
 
 SdlAudioPlayer::~SdlAudioPlayer() {
@@ -50,10 +72,11 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     stopSubsystem();
 }
 
-bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
+bool SdlAudioPlayer::start(bool followDevice) {
+    const SdlAudioConfig& config = m_config;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         m_subsystem = true;
-        if (openDevice(config)) {
+        if (openDevice(followDevice)) {
             return true;
         }
         stopSubsystem();
@@ -70,7 +93,7 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (started) {
         m_subsystem = true;
-        if (openDevice(config)) {
+        if (openDevice(followDevice)) {
             logWarning("audio: no audio device (%s); using the %s driver", reason.c_str(), m_driver.c_str());
             return true;
         }
@@ -81,19 +104,20 @@ bool SdlAudioPlayer::start(const SdlAudioConfig& config) {
     return false;
 }
 
-bool SdlAudioPlayer::openDevice(const SdlAudioConfig& config) {
+bool SdlAudioPlayer::openDevice(bool followDevice) {
     SDL_AudioSpec wanted{};
-    wanted.freq = config.sampleRate;
+    wanted.freq = m_format.sampleRate;
     wanted.format = AUDIO_F32SYS;
-    wanted.channels = static_cast<Uint8>(config.channels);
-    wanted.samples = static_cast<Uint16>(config.bufferFrames);
+    wanted.channels = static_cast<Uint8>(m_format.channels);
+    wanted.samples = static_cast<Uint16>(m_config.bufferFrames);
     wanted.callback = &SdlAudioPlayer::fill;
     wanted.userdata = this;
     SDL_AudioSpec granted{};
-    // Float samples are kept (SDL converts if the hardware wants integers); rate and channels follow the
-    // device, and the decoder converts every sound to them once, rather than SDL on every callback.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    // Float samples are kept (SDL converts if the hardware wants integers). Rate and channels follow the
+    // device where they may, so the decoder converts every sound to them once rather than SDL on every
+    // callback; a device opened after sounds were decoded keeps their format and SDL converts.
+    const int changes = followDevice ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE : 0;
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, changes);
     if (m_device == 0) {
         return false;
     }
@@ -121,6 +145,7 @@ void SdlAudioPlayer::fill(void* self, std::uint8_t* stream, int bytes) {
 // Decoding (the cache) happens before taking the lock, so the audio thread never waits on it.
 
 void SdlAudioPlayer::devicePlayMusic(const std::string& name, bool loop) {
+    m_asked = true;
     std::shared_ptr<MusicStream> music;
     if (m_badMusic.count(name) == 0) {
         music = MusicStream::open(m_decoder, name, m_format, loop);
@@ -136,6 +161,7 @@ void SdlAudioPlayer::devicePlayMusic(const std::string& name, bool loop) {
 }
 
 void SdlAudioPlayer::deviceStopMusic() {
+    m_asked = true;
     {
         Lock lock(*this);
         m_mixer->stopMusic();
@@ -144,11 +170,13 @@ void SdlAudioPlayer::deviceStopMusic() {
 }
 
 void SdlAudioPlayer::devicePauseMusic() {
+    m_asked = true;
     Lock lock(*this);
     m_mixer->pauseMusic();
 }
 
 void SdlAudioPlayer::deviceResumeMusic() {
+    m_asked = true;
     Lock lock(*this);
     m_mixer->resumeMusic();
 }
@@ -159,22 +187,26 @@ void SdlAudioPlayer::deviceSetMusicVolume(float volume) {
 }
 
 void SdlAudioPlayer::devicePlayEffect(EffectId id, const std::string& name, bool loop) {
+    m_asked = true;
     auto sound = m_cache->get(name);
     Lock lock(*this);
     m_mixer->playEffect(id, std::move(sound), loop);
 }
 
 void SdlAudioPlayer::deviceStopEffect(EffectId id) {
+    m_asked = true;
     Lock lock(*this);
     m_mixer->stopEffect(id);
 }
 
 void SdlAudioPlayer::deviceStopAllEffects() {
+    m_asked = true;
     Lock lock(*this);
     m_mixer->stopAllEffects();
 }
 
 void SdlAudioPlayer::devicePreloadEffect(const std::string& name) {
+    m_asked = true;
     m_cache->preload(name);
 }
 

@@ -21,12 +21,17 @@ struct SdlAudioConfig {
     int bufferFrames = 1024; // per callback: about 23 ms at 44.1 kHz
     // Tried when the usual driver has no device (a machine without a sound card); empty for none.
     std::string fallbackDriver = "dummy";
+    // False: the player keeps track silently until startDevice(), so SDL's audio start-up (a sound
+    // server's connection) can wait until a window shows its first frame.
+    bool openAtStart = true;
 };
 
 // The audio player on an SDL2 audio device: our Mixer runs in SDL's audio callback, every public call
 // comes from the game thread. Start-up never fails: without a device it uses the fallback driver, and
 // without that it runs silent while still tracking music, effects and volumes. It starts SDL's audio
 // subsystem for itself (SDL counts the users), so create it before SDL_Quit and destroy it first.
+// The device opens at construction, or at startDevice() when the config says so: until then the
+// player is silent and tracks everything, and sounds started meanwhile play from that moment on.
 // Sounds come from the sound decoder the host hands in. Effects are decoded on a worker at preload (or
 // on the game thread at a first play that was not preloaded) and cached within the sound cache's byte
 // budget; music is streamed, never decoded whole.
@@ -37,6 +42,11 @@ public:
     ~SdlAudioPlayer() override;
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
+
+    // Opens the audio device of a player made with openAtStart false; once, later calls do nothing. The
+    // device's own rate and channel count are taken while no sound has been asked for yet; after
+    // that SDL converts to the device from the format the player already decodes to.
+    void startDevice();
 
     // The SDL audio driver in use ("pulseaudio", "dummy", ...), empty when running silent.
     [[nodiscard]] const std::string& driver() const { return m_driver; }
@@ -65,13 +75,16 @@ protected:
 private:
     class Lock;
 
-    bool start(const SdlAudioConfig& config);
-    bool openDevice(const SdlAudioConfig& config);
+    bool start(bool followDevice);
+    bool openDevice(bool followDevice);
     void stopSubsystem();
     static void fill(void* self, std::uint8_t* stream, int bytes);
 
     SoundDecoder& m_decoder;
+    const SdlAudioConfig m_config;
     std::uint32_t m_device = 0; // 0 when silent
+    bool m_deviceTried = false;
+    bool m_asked = false; // a sound was asked for: the cache or the mixer may hold the present format
     bool m_subsystem = false;
     std::string m_driver;
     PcmFormat m_format;
