@@ -233,6 +233,7 @@ std::shared_ptr<Texture> TextureCache::page(const std::string& name) {
 
 bool TextureCache::beginFrame() {
     collectArrivals();
+    uploadArrivedDrawn();
     startDecodes();
     if (!uploadOnePrepared()) {
         uploadOneArrived();
@@ -313,6 +314,10 @@ bool TextureCache::uploadOnePrepared() {
             m_prepared.pop_front(); // released, drawn (and so uploaded) meanwhile, or nothing to upload
             continue;
         }
+        if (it->second.stage == Stage::Decoding && !it->second.later && !m_decoder.hasWorkers()) {
+            m_prepared.pop_front(); // beside the asynchronous route, a file it does not take: no worker
+            continue;               // decodes it ahead, so it decodes at its first draw
+        }
         if (it->second.stage == Stage::Decoding &&
             (it->second.later || !m_decoder.isDecoded(it->second.ticket))) {
             return false; // its turn comes at a later frame; waiting for it here would stall this one
@@ -322,6 +327,17 @@ bool TextureCache::uploadOnePrepared() {
         return true;
     }
     return false;
+}
+
+void TextureCache::uploadArrivedDrawn() {
+    // These are on screen (or in a render target) already and would be uploaded at their draw anyway;
+    // up before the frame, the targets drawn without them are drawn again with them in this frame.
+    for (const TextureHandle handle : m_arrived) {
+        const auto it = m_loaded.find(handle);
+        if (it != m_loaded.end() && it->second.stage == Stage::Arrived && it->second.drawnEarly) {
+            finish(handle, it->second);
+        }
+    }
 }
 
 void TextureCache::uploadOneArrived() {

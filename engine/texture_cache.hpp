@@ -168,6 +168,7 @@ private:
     void cancel(Picture& picture);
     void collectArrivals();
     bool uploadOnePrepared();
+    void uploadArrivedDrawn();
     void uploadOneArrived();
     void finish(TextureHandle handle, Picture& picture);
     // Texture's side: the pixels before a draw, and the handle back when the last holder lets go.
