@@ -117,6 +117,9 @@ TextureCache::~TextureCache() {
         cancel(picture);
         m_renderer.releaseTexture(handle);
     }
+    if (m_touchTarget != TextureHandle{}) {
+        m_renderer.releaseTexture(m_touchTarget);
+    }
 }
 
 std::size_t TextureCache::defaultKeptBytes() {
@@ -323,7 +326,11 @@ bool TextureCache::uploadOnePrepared() {
             return false; // its turn comes at a later frame; waiting for it here would stall this one
         }
         m_prepared.pop_front();
+        const bool later = it->second.later;
         finish(it->first, it->second);
+        if (later) {
+            touch(it->first);
+        }
         return true;
     }
     return false;
@@ -349,9 +356,28 @@ void TextureCache::uploadOneArrived() {
         const auto it = m_loaded.find(handle);
         if (it != m_loaded.end() && it->second.stage == Stage::Arrived) {
             finish(handle, it->second);
+            touch(handle);
             return;
         }
     }
+}
+
+void TextureCache::touch(TextureHandle handle) {
+    // A GL that stages an upload until the texture's first draw (ANGLE, under the browsers) would do
+    // it at the scene change after all: one texel drawn now has it done ahead.
+    if (m_touchTarget == TextureHandle{}) {
+        m_touchTarget = m_renderer.createRenderTarget(1, 1).handle;
+        if (m_touchTarget == TextureHandle{}) {
+            return;
+        }
+    }
+    m_renderer.bindTarget(m_touchTarget, 1, 1);
+    Quad texel;
+    const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        texel.corner[i] = {corners[i][0], corners[i][1], corners[i][0], corners[i][1], {255, 255, 255, 255}};
+    }
+    m_renderer.drawQuads(DrawState{handle, {}, {}}, {&texel, 1});
 }
 
 void TextureCache::ready(TextureHandle handle) {

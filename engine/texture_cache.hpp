@@ -170,6 +170,7 @@ private:
     bool uploadOnePrepared();
     void uploadArrivedDrawn();
     void uploadOneArrived();
+    void touch(TextureHandle handle);
     void finish(TextureHandle handle, Picture& picture);
     // Texture's side: the pixels before a draw, and the handle back when the last holder lets go.
     void ready(TextureHandle handle);
@@ -182,6 +183,7 @@ private:
     std::unordered_map<AsyncPictureDecoder::Ticket, TextureHandle> m_laterOut;
     std::deque<TextureHandle> m_arrived; // oldest first
     bool m_redrawTargets = false;
+    TextureHandle m_touchTarget{}; // one texel that pictures uploaded ahead are drawn into
     // The textures' way back to the cache, which they must not use once it is gone.
     std::shared_ptr<TextureCache*> m_self;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;

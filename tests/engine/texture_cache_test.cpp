@@ -222,7 +222,8 @@ public:
     explicit LaterDecoder(int frames) : m_frames(frames) {}
 
     [[nodiscard]] bool accepts(std::span<const std::uint8_t> bytes) const override {
-        return !acceptsNothing && testing::pictureDecoder().probe(bytes).has_value();
+        const auto size = testing::pictureDecoder().probe(bytes);
+        return !acceptsNothing && size && size->width != refusesWidth;
     }
     [[nodiscard]] Ticket start(std::span<const std::uint8_t> bytes) override {
         ++started;
@@ -258,6 +259,7 @@ public:
     }
 
     bool acceptsNothing = false;
+    int refusesWidth = 0; // pictures this wide go the ordinary way
     bool refusesStart = false;
     bool failsDecodes = false;
     bool ignoresCancel = false; // the result comes all the same, as a browser's may
@@ -334,6 +336,23 @@ TEST_F(LaterTextureCacheTest, PrefetchedPicturesDecodeAheadAndUploadOneAFrameBef
     held[0]->ready();
     held[1]->ready();
     EXPECT_EQ(renderer.uploads, 2) << "the scene's first draws cost nothing";
+}
+
+TEST_F(LaterTextureCacheTest, APreparedFileItDoesNotTakeWaitsForItsDrawAndHoldsNoneBack) {
+    pictures.solid("other.png", 2, 2, {1, 0, 0, 255});
+    pictures.solid("a.png", 4, 4, {2, 0, 0, 255});
+    later.refusesWidth = 2;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const std::string_view names[] = {"other.png", "a.png"};
+    const auto held = cache.prefetch(names);
+    for (int i = 0; i < 4; ++i) {
+        (void)frame(cache);
+    }
+    EXPECT_EQ(renderer.pixels(held[0]->handle()), nullptr) << "no worker decodes it ahead";
+    EXPECT_NE(renderer.pixels(held[1]->handle()), nullptr) << "uploaded ahead all the same";
+    held[0]->ready();
+    EXPECT_NE(renderer.pixels(held[0]->handle()), nullptr);
+    EXPECT_EQ(later.started, 1);
 }
 
 TEST_F(LaterTextureCacheTest, PixelsThatArriveForNobodyAreDropped) {

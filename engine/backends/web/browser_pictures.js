@@ -3,7 +3,8 @@
 // ours, unpremultiplied and without colour conversion, and read back into the room the game gives for
 // it, so the pixels are exactly the file's straight-alpha ones (a 2D canvas keeps its pixels
 // premultiplied and would round the colour of faint pixels and drop it under transparent ones).
-// Module.snugPicturesOut counts the decodes under way, for the page's waiting sign and its tests.
+// Module.snugPicturesOut counts the decodes under way, for the page's waiting sign and its tests, and
+// Module.snugPicturesStarted every decode since the start.
 mergeInto(LibraryManager.library, {
   $snugPictures: {
     gl: null,
@@ -61,8 +62,13 @@ mergeInto(LibraryManager.library, {
   snug_web_picture_start__deps: ['$snugPictures', 'snug_web_picture_pixels', 'snug_web_picture_done'],
   snug_web_picture_start: function (ticket, bytes, length) {
     Module['snugPicturesOut'] = (Module['snugPicturesOut'] || 0) + 1;
-    var file = new Blob([HEAPU8.slice(bytes, bytes + length)]);
-    createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bitmap) {
+    Module['snugPicturesStarted'] = (Module['snugPicturesStarted'] || 0) + 1;
+    var copy = HEAPU8.slice(bytes, bytes + length);
+    // Started after the game's frame: making the file and handing it to the decoder cost the frame
+    // that asks (a scene's build asks for many at once) several milliseconds.
+    new Promise(function (started) { setTimeout(started, 0); }).then(function () {
+      return createImageBitmap(new Blob([copy]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    }).then(function (bitmap) {
       var width = bitmap.width;
       var height = bitmap.height;
       var at = _snug_web_picture_pixels(ticket, width, height);
