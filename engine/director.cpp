@@ -28,8 +28,9 @@ Director::Director(const Services& services, const AssetSource* assets)
     if (!services.pictures) {
         logError("director: the host named no picture decoder; every picture is missing");
     }
-    m_textures = std::make_unique<TextureCache>(*services.renderer,
-                                                services.pictures ? *services.pictures : noFormats);
+    m_textures =
+        std::make_unique<TextureCache>(*services.renderer, services.pictures ? *services.pictures : noFormats,
+                                       DecodePool::defaultWorkers(), services.laterPictures);
 }
 
 Director::~Director() {
@@ -143,7 +144,9 @@ void Director::restoreWindowTarget() {
 void Director::drawScene() {
     Renderer& renderer = *m_services.renderer;
     renderer.beginFrame();
-    m_textures->beginFrame();
+    if (m_textures->beginFrame()) {
+        m_renderTargets->restoreAll(); // a picture drawn into them before its pixels came has them now
+    }
     restoreWindowTarget();
     renderer.clear({0, 0, 0, 1});
     if (m_running) {

@@ -14,6 +14,7 @@
 namespace snug {
 
 class AssetSource;
+class AsyncPictureDecoder;
 class AudioPlayer;
 class RenderTargetRegistry;
 class HostBridge;
@@ -29,7 +30,8 @@ class TextureCache;
 // The platform pieces a host hands to the director. The host owns them and keeps them alive for the
 // director's whole life; none may be null (tests pass the null renderer and recording fakes), except
 // `photos`, which is null where the host keeps no photos. `pictures` is the host's picture decoder,
-// composed of the formats it has; without one every picture is missing.
+// composed of the formats it has; without one every picture is missing. `laterPictures`, where the
+// host has one (the page), decodes the files it accepts outside the frame.
 struct Services {
     Renderer* renderer = nullptr;
     AudioPlayer* audio = nullptr;
@@ -39,6 +41,7 @@ struct Services {
     MessageBox* messageBox = nullptr;
     PhotoAlbum* photos = nullptr;
     const PictureDecoder* pictures = nullptr;
+    AsyncPictureDecoder* laterPictures = nullptr;
 };
 
 // Runs one scene at a time and drives the frame: scene swap, replies, schedules, actions, drawing.

@@ -103,20 +103,22 @@ Texture::~Texture() {
 
 // --- TextureCache ---------------------------------------------------------------------------------
 
-TextureCache::TextureCache(Renderer& renderer, const PictureDecoder& pictures, unsigned workers)
+TextureCache::TextureCache(Renderer& renderer, const PictureDecoder& pictures, unsigned workers,
+                           AsyncPictureDecoder* later)
     // A renderer that takes no pixels has nothing decoded: no workers for it.
     : m_renderer(renderer), m_pictures(pictures), m_decoder(pictures, renderer.takesPixels() ? workers : 0),
-      m_self(std::make_shared<TextureCache*>(this)), m_keptBudget(defaultKeptBytes()),
-      m_totalBudget(defaultTotalBytes()) {}
+      m_later(renderer.takesPixels() ? later : nullptr), m_self(std::make_shared<TextureCache*>(this)),
+      m_keptBudget(defaultKeptBytes()), m_totalBudget(defaultTotalBytes()) {}
 
 TextureCache::~TextureCache() {
     removeAllTextures();
     m_self.reset(); // whatever someone still holds no longer comes back here
-    for (const auto& [handle, picture] : m_loaded) {
-        if (picture.ticket) {
-            m_decoder.cancel(picture.ticket);
-        }
+    for (auto& [handle, picture] : m_loaded) {
+        cancel(picture);
         m_renderer.releaseTexture(handle);
+    }
+    if (m_touchTarget != TextureHandle{}) {
+        m_renderer.releaseTexture(m_touchTarget);
     }
 }
 
@@ -132,7 +134,7 @@ std::size_t TextureCache::defaultTotalBytes() {
 }
 
 bool TextureCache::loadsAhead() const {
-    return m_renderer.loadsAhead() && (m_decoder.hasWorkers() || !m_renderer.takesPixels());
+    return m_renderer.loadsAhead() && (m_decoder.hasWorkers() || m_later || !m_renderer.takesPixels());
 }
 
 const AtlasIndex& TextureCache::atlas() {
@@ -232,43 +234,172 @@ std::shared_ptr<Texture> TextureCache::page(const std::string& name) {
 
 // --- frames and draws -----------------------------------------------------------------------------
 
-void TextureCache::beginFrame() {
+bool TextureCache::beginFrame() {
+    collectArrivals();
+    uploadArrivedDrawn();
     startDecodes();
-    uploadOnePrepared();
+    if (!uploadOnePrepared()) {
+        uploadOneArrived();
+    }
+    return std::exchange(m_redrawTargets, false);
 }
 
 void TextureCache::startDecodes() {
     for (const TextureHandle handle : m_awaitingFrame) {
         const auto it = m_loaded.find(handle);
         if (it != m_loaded.end() && it->second.stage == Stage::AwaitsFrame) {
-            it->second.stage = Stage::Decoding;
-            it->second.ticket = m_decoder.request(it->second.name);
+            request(handle, it->second);
         }
     }
     m_awaitingFrame.clear();
 }
 
-void TextureCache::uploadOnePrepared() {
+void TextureCache::request(TextureHandle handle, Picture& picture) {
+    cancel(picture);
+    picture.stage = Stage::Decoding;
+    if (m_later) {
+        const auto bytes = readPictureAsset(picture.name);
+        if (bytes && m_later->accepts(*bytes)) {
+            picture.later = true;
+            picture.ticket = m_later->start(*bytes);
+            if (picture.ticket == 0) {
+                picture.stage = Stage::Arrived; // as one that did not decode: transparent at its size
+            } else {
+                m_laterOut.emplace(picture.ticket, handle);
+            }
+            return;
+        }
+    }
+    picture.later = false;
+    picture.ticket = m_decoder.request(picture.name);
+}
+
+void TextureCache::cancel(Picture& picture) {
+    picture.arrived = {};
+    if (!picture.ticket) {
+        return;
+    }
+    const std::uint64_t ticket = std::exchange(picture.ticket, 0);
+    if (picture.later) {
+        m_later->cancel(ticket);
+        m_laterOut.erase(ticket);
+    } else {
+        m_decoder.cancel(ticket);
+    }
+}
+
+void TextureCache::collectArrivals() {
+    if (!m_later || m_laterOut.empty()) {
+        return;
+    }
+    for (AsyncPictureDecoder::Arrival& arrival : m_later->takeArrived()) {
+        const auto out = m_laterOut.find(arrival.ticket);
+        if (out == m_laterOut.end()) {
+            continue; // released, lost with the context or asked again meanwhile
+        }
+        const auto it = m_loaded.find(out->second);
+        m_laterOut.erase(out);
+        if (it == m_loaded.end() || it->second.ticket != arrival.ticket) {
+            continue;
+        }
+        it->second.ticket = 0;
+        it->second.stage = Stage::Arrived;
+        it->second.arrived = std::move(arrival.result);
+        m_arrived.push_back(it->first);
+    }
+}
+
+bool TextureCache::uploadOnePrepared() {
     while (!m_prepared.empty()) {
         const auto it = m_loaded.find(m_prepared.front());
-        if (it == m_loaded.end() || it->second.stage != Stage::Decoding) {
+        if (it == m_loaded.end() ||
+            (it->second.stage != Stage::Decoding && it->second.stage != Stage::Arrived)) {
             m_prepared.pop_front(); // released, drawn (and so uploaded) meanwhile, or nothing to upload
             continue;
         }
-        if (!m_decoder.isDecoded(it->second.ticket)) {
-            return; // its turn comes at a later frame; waiting for it here would stall this one
+        if (it->second.stage == Stage::Decoding && !it->second.later && !m_decoder.hasWorkers()) {
+            m_prepared.pop_front(); // beside the asynchronous route, a file it does not take: no worker
+            continue;               // decodes it ahead, so it decodes at its first draw
+        }
+        if (it->second.stage == Stage::Decoding &&
+            (it->second.later || !m_decoder.isDecoded(it->second.ticket))) {
+            return false; // its turn comes at a later frame; waiting for it here would stall this one
         }
         m_prepared.pop_front();
+        const bool later = it->second.later;
         finish(it->first, it->second);
-        return;
+        if (later) {
+            touch(it->first);
+        }
+        return true;
     }
+    return false;
+}
+
+void TextureCache::uploadArrivedDrawn() {
+    // These are on screen (or in a render target) already and would be uploaded at their draw anyway;
+    // up before the frame, the targets drawn without them are drawn again with them in this frame.
+    for (const TextureHandle handle : m_arrived) {
+        const auto it = m_loaded.find(handle);
+        if (it != m_loaded.end() && it->second.stage == Stage::Arrived && it->second.drawnEarly) {
+            finish(handle, it->second);
+        }
+    }
+}
+
+void TextureCache::uploadOneArrived() {
+    // Pixels that arrived for a picture nobody has drawn yet are uploaded one a frame, so they are not
+    // held twice (here and in the renderer) for long and a burst of arrivals costs no frame much.
+    while (!m_arrived.empty()) {
+        const TextureHandle handle = m_arrived.front();
+        m_arrived.pop_front();
+        const auto it = m_loaded.find(handle);
+        if (it != m_loaded.end() && it->second.stage == Stage::Arrived) {
+            finish(handle, it->second);
+            touch(handle);
+            return;
+        }
+    }
+}
+
+void TextureCache::touch(TextureHandle handle) {
+    // A GL that stages an upload until the texture's first draw (ANGLE, under the browsers) would do
+    // it at the scene change after all: one texel drawn now has it done ahead.
+    if (m_touchTarget == TextureHandle{}) {
+        m_touchTarget = m_renderer.createRenderTarget(1, 1).handle;
+        if (m_touchTarget == TextureHandle{}) {
+            return;
+        }
+    }
+    m_renderer.bindTarget(m_touchTarget, 1, 1);
+    Quad texel;
+    const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        texel.corner[i] = {corners[i][0], corners[i][1], corners[i][0], corners[i][1], {255, 255, 255, 255}};
+    }
+    m_renderer.drawQuads(DrawState{handle, {}, {}}, {&texel, 1});
 }
 
 void TextureCache::ready(TextureHandle handle) {
     const auto it = m_loaded.find(handle);
-    if (it != m_loaded.end() &&
-        (it->second.stage == Stage::AwaitsFrame || it->second.stage == Stage::Decoding)) {
-        finish(handle, it->second);
+    if (it == m_loaded.end()) {
+        return;
+    }
+    Picture& picture = it->second;
+    if (m_later && picture.stage == Stage::AwaitsFrame) {
+        // Drawn before a frame began: the scene's decodes start now, this one's perhaps the later way.
+        startDecodes();
+    }
+    if (picture.later && picture.stage == Stage::Decoding) {
+        collectArrivals(); // its pixels may have come since the frame began
+        if (picture.stage == Stage::Decoding) {
+            picture.drawnEarly = true; // drawn as nothing, never waited for
+            return;
+        }
+    }
+    if (picture.stage == Stage::AwaitsFrame || picture.stage == Stage::Decoding ||
+        picture.stage == Stage::Arrived) {
+        finish(handle, picture);
     }
 }
 
@@ -278,8 +409,12 @@ void TextureCache::finish(TextureHandle handle, Picture& picture) {
         // rest of the scene's pictures start now too, decoding on the workers while this one is waited for.
         startDecodes();
     }
-    DecodeResult result = m_decoder.take(std::exchange(picture.ticket, 0));
+    DecodeResult result = picture.stage == Stage::Arrived ? std::exchange(picture.arrived, {})
+                                                          : m_decoder.take(std::exchange(picture.ticket, 0));
     picture.stage = Stage::Uploaded;
+    if (std::exchange(picture.drawnEarly, false)) {
+        m_redrawTargets = true;
+    }
     if (result.image && result.image->width == picture.size.width &&
         result.image->height == picture.size.height) {
         if (!m_renderer.updateTexture(handle, *result.image)) {
@@ -303,9 +438,7 @@ void TextureCache::finish(TextureHandle handle, Picture& picture) {
 void TextureCache::release(TextureHandle handle) {
     const auto it = m_loaded.find(handle);
     if (it != m_loaded.end()) {
-        if (it->second.ticket) {
-            m_decoder.cancel(it->second.ticket);
-        }
+        cancel(it->second);
         if (it->second.stage != Stage::Sized) {
             m_pictureBytes -= it->second.bytes();
         }
@@ -399,11 +532,9 @@ std::size_t TextureCache::releaseKept() {
 void TextureCache::contextLost() {
     (void)releaseKept(); // nothing to keep them for: they would have to be decoded again anyway
     for (auto& [handle, picture] : m_loaded) {
-        if (picture.ticket) {
-            // A decode begun before the loss may have read the file before it changed: it is read again.
-            m_decoder.cancel(std::exchange(picture.ticket, 0));
-        }
-        if (picture.stage == Stage::Decoding) {
+        // A decode begun before the loss may have read the file before it changed: it is read again.
+        cancel(picture);
+        if (picture.stage == Stage::Decoding || picture.stage == Stage::Arrived) {
             picture.stage = Stage::Uploaded; // as good as lost with the context; restored below
         }
     }
@@ -414,13 +545,23 @@ void TextureCache::contextRestored() {
     (void)releaseKept();
     for (auto& [handle, picture] : m_loaded) {
         if (picture.stage == Stage::Uploaded || picture.stage == Stage::Decoding) {
-            if (picture.ticket) {
-                m_decoder.cancel(picture.ticket);
-            }
             // The whole scene decodes side by side, and its first draws upload it, as at the scene's build.
-            picture.stage = Stage::Decoding;
-            picture.ticket = m_decoder.request(picture.name);
+            request(handle, picture);
         }
+    }
+}
+
+// --- files that change ----------------------------------------------------------------------------
+
+void TextureCache::reload(const std::string& name) {
+    (void)takeKept(name); // its pixels are of the old file; let go here, it leaves through release()
+    for (auto& [handle, picture] : m_loaded) {
+        if (picture.name != name || picture.stage == Stage::Sized || picture.stage == Stage::AwaitsFrame) {
+            continue; // nothing decoded yet: its decode reads the new file anyway
+        }
+        // What was drawn of the old pixels into a render target is drawn again once the new are in.
+        picture.drawnEarly = picture.drawnEarly || picture.stage == Stage::Uploaded;
+        request(handle, picture);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/decode_pool.hpp"
+#include "engine/services/async_picture_decoder.hpp"
 #include "engine/texture.hpp"
 #include "engine/texture_atlas.hpp"
 
@@ -41,12 +42,20 @@ class Renderer;
 // for all its pictures and stays while any of them is held. A page that cannot be loaded leaves its
 // pictures to load as single files.
 //
+// A host whose pictures decode later, outside the frame (the page, through the browser), also gives an
+// asynchronous decoder: the files it accepts decode that way. Such a picture is "not yet" until its
+// pixels arrive: drawing it draws nothing and never waits, and its pixels are uploaded at the first
+// frame or draw after they arrive. A picture drawn while it had no pixels (or the pixels of an older
+// file, see reload) may have been drawn into a render target: beginFrame then says the targets must
+// be drawn again.
+//
 // For a renderer that takes no pixels (the null renderer) only headers are read and nothing is decoded.
 class TextureCache {
 public:
-    // Pictures for `renderer`, decoded by `pictures` (both outlive the cache) on `workers` threads.
+    // Pictures for `renderer`, decoded by `pictures` (both outlive the cache) on `workers` threads, and
+    // the files `later` accepts by it (nullptr: none; it outlives the cache too).
     TextureCache(Renderer& renderer, const PictureDecoder& pictures,
-                 unsigned workers = DecodePool::defaultWorkers());
+                 unsigned workers = DecodePool::defaultWorkers(), AsyncPictureDecoder* later = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -77,11 +86,17 @@ public:
     [[nodiscard]] bool loadsAhead() const;
     // Pictures waiting for their turn to be uploaded ahead.
     [[nodiscard]] std::size_t preparedCount() const { return m_prepared.size(); }
+    // The file of `name` (a picture or an atlas page) has changed, as a stand-in's does when the page's
+    // bundle brings the real file: a loaded picture of it decodes again under its handle, keeping its
+    // present pixels until the new ones are in; a kept one is let go.
+    void reload(const std::string& name);
 
     // --- the frame and the context (the director calls these) -----------------------------------
     // Starts the decodes of the pictures loaded since the last frame and uploads at most one prepared
-    // picture whose decode is done. After the renderer's beginFrame.
-    void beginFrame();
+    // picture whose decode is done (or else one whose pixels arrived later). After the renderer's
+    // beginFrame. True when a picture drawn without its present pixels has them now: the render
+    // targets must be drawn again from their records.
+    bool beginFrame();
     // Kept pictures leave; decodes in flight are dropped.
     void contextLost();
     // Every picture is decoded again (on the workers) and uploaded at its first draw. After the
@@ -116,13 +131,19 @@ private:
         Sized,       // a renderer that takes no pixels: nothing more to do
         AwaitsFrame, // the next beginFrame starts its decode
         Decoding,    // a ticket is out
+        Arrived,     // the asynchronous decoder's pixels are in, not yet uploaded
         Uploaded,    // the renderer has its pixels
     };
     struct Picture {
         std::string name;
         ImageSize size;
         Stage stage = Stage::Sized;
-        DecodePool::Ticket ticket = 0;
+        // The pool's ticket, or the asynchronous decoder's when `later`.
+        std::uint64_t ticket = 0;
+        bool later = false;
+        // Drawn while it had no pixels, or the pixels of an older file.
+        bool drawnEarly = false;
+        DecodeResult arrived{};
         [[nodiscard]] std::size_t bytes() const {
             return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
         }
@@ -141,7 +162,15 @@ private:
     void shrinkKept(std::size_t bytes);
     void dropOldestKept();
     void startDecodes();
-    void uploadOnePrepared();
+    // Sends the picture's file to its decoder (the asynchronous one where it accepts it), forgetting a
+    // decode already out.
+    void request(TextureHandle handle, Picture& picture);
+    void cancel(Picture& picture);
+    void collectArrivals();
+    bool uploadOnePrepared();
+    void uploadArrivedDrawn();
+    void uploadOneArrived();
+    void touch(TextureHandle handle);
     void finish(TextureHandle handle, Picture& picture);
     // Texture's side: the pixels before a draw, and the handle back when the last holder lets go.
     void ready(TextureHandle handle);
@@ -150,6 +179,11 @@ private:
     Renderer& m_renderer;
     const PictureDecoder& m_pictures;
     DecodePool m_decoder;
+    AsyncPictureDecoder* m_later;
+    std::unordered_map<AsyncPictureDecoder::Ticket, TextureHandle> m_laterOut;
+    std::deque<TextureHandle> m_arrived; // oldest first
+    bool m_redrawTargets = false;
+    TextureHandle m_touchTarget{}; // one texel that pictures uploaded ahead are drawn into
     // The textures' way back to the cache, which they must not use once it is gone.
     std::shared_ptr<TextureCache*> m_self;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;

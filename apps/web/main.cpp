@@ -57,6 +57,13 @@ EMSCRIPTEN_KEEPALIVE int snug_web_height() {
     return g_host ? g_host->pixelHeight() : 0;
 }
 
+// A picture file that was still on its way when the game asked for it is in (page/loader.js).
+EMSCRIPTEN_KEEPALIVE void snug_web_asset_arrived(const char* name) {
+    if (g_host && name) {
+        g_host->assetArrived(name);
+    }
+}
+
 // Saves a photo of the present frame through the page's photo album; 1 when it was offered.
 EMSCRIPTEN_KEEPALIVE int snug_web_save_photo() {
     if (!g_host) {

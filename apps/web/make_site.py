@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Assembles the page's folder: the page, the game, the asset bundle, the icons and the service worker.
 
-    make_site.py --assets DIR --game DIR --page DIR --out DIR [--ffmpeg PATH] [--analytics URL]
+    make_site.py --assets DIR --game DIR --page DIR --out DIR [--ffmpeg PATH] [--cwebp PATH]
+                 [--cache DIR] [--analytics URL]
 
 The asset files go into bundles, each one file (bundle-NAME.HASH.pack, the files end to end) that the
 page fetches and the service worker caches on its own: the front (splash, home, pet choice, the shared
@@ -10,13 +11,18 @@ order a child meets them (BUNDLES below: the atlas pages by the groups the atlas
 scenes, the loose files by the scenes that use them; a file no list names goes in the last bundle).
 assets.json names each bundle's files with their offsets and sizes, and the picture size of every
 picture outside the front, so that a scene built before its bundle has come can wait at the right size.
-JPEG pictures go in as PNG, converted here with ffmpeg: the page has no JPEG decoder of ours, and its
-picture decoder tells the formats apart by their bytes, so the names stay as the game spells them. The service worker's version is a hash of everything it serves,
-so a changed file means a new cache. An analytics endpoint, when given, is written into the page (the
+The browser decodes the pictures: JPEGs go in as they are, PNGs as lossless WebP (cwebp, with the
+colour under transparent pixels kept exact, since filtering at a picture's edges reads it), unless the
+WebP is no smaller. A bundle that holds WebP pictures also comes in a PNG form (bundle-NAME-png.HASH.pack,
+named in assets.json as the bundle's "png"), for a browser without WebP. The game tells the formats
+apart by their bytes, so the names stay as the game spells them. WebP files are kept in a cache folder
+by the PNG's hash, since the strongest compression takes seconds a picture. The service worker's
+version is a hash of everything it serves, so a changed file means a new cache. An analytics endpoint, when given, is written into the page (the
 game reads it from there) and its origin into the page's content security policy, the one other place
 the page may then reach.
 """
 import argparse
+import concurrent.futures
 import fnmatch
 import hashlib
 import json
@@ -62,16 +68,45 @@ def png_size(data):
     return None
 
 
+def jpeg_size(data):
+    """Width and height from a JPEG's first frame header, or None for anything else."""
+    if data[:3] != b"\xff\xd8\xff":
+        return None
+    at = 2
+    while at + 4 <= len(data) and data[at] == 0xFF:
+        marker = data[at + 1]
+        if marker == 0xFF:
+            at += 1
+        elif marker == 0x01 or 0xD0 <= marker <= 0xD7:
+            at += 2
+        elif marker in (0xD9, 0xDA):
+            return None
+        elif 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            return [int.from_bytes(data[at + 7:at + 9], "big"), int.from_bytes(data[at + 5:at + 7], "big")]
+        else:
+            at += 2 + int.from_bytes(data[at + 2:at + 4], "big")
+    return None
+
+
 def run(command):
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def png_of_jpeg(ffmpeg, path, scratch):
-    out = os.path.join(scratch, os.path.basename(path) + ".png")
-    run([ffmpeg, "-loglevel", "error", "-y", "-i", path, "-frames:v", "1", "-pix_fmt", "rgb24",
-         "-c:v", "png", "-f", "image2", out])
-    with open(out, "rb") as f:
-        return f.read()
+def webp_of_png(cwebp, cache, data):
+    """The PNG's pixels as lossless WebP, or the PNG itself where the WebP is no smaller."""
+    os.makedirs(cache, exist_ok=True)
+    kept = os.path.join(cache, hashlib.sha256(data).hexdigest() + ".webp")
+    if not os.path.isfile(kept):
+        with tempfile.TemporaryDirectory() as scratch:
+            source = os.path.join(scratch, "in.png")
+            with open(source, "wb") as f:
+                f.write(data)
+            out = os.path.join(scratch, "out.webp")
+            run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", "-metadata", "none", source, "-o", out])
+            os.replace(out, kept)
+    with open(kept, "rb") as f:
+        webp = f.read()
+    return webp if len(webp) < len(data) else data
 
 
 def origin_of(url):
@@ -96,39 +131,48 @@ def packed_pictures(assets):
     return packed
 
 
-def write_bundles(ffmpeg, assets, out):
+def write_pack(out, stem, contents):
+    """One bundle's files end to end; returns its entry for assets.json."""
+    body = b"".join(data for _, data in contents)
+    # Named by their bytes: a worker of an older version never caches a newer bundle as its own.
+    file = "%s.%s.pack" % (stem, hashlib.sha256(body).hexdigest()[:12])
+    with open(os.path.join(out, file), "wb") as f:
+        f.write(body)
+    entries = []
+    offset = 0
+    for name, data in contents:
+        entries.append([name, offset, len(data)])
+        offset += len(data)
+    return {"file": file, "bytes": offset, "files": entries}
+
+
+def write_bundles(cwebp, cache, assets, out):
     """Writes the bundles and assets.json; returns the bundles' file names."""
     packed = packed_pictures(assets)
     names = sorted(n for n in os.listdir(assets)
                    if os.path.isfile(os.path.join(assets, n)) and n not in packed)
-    contents = {bundle: [] for bundle, _ in BUNDLES}
-    with tempfile.TemporaryDirectory() as scratch:
-        for name in names:
-            path = os.path.join(assets, name)
-            if name.lower().endswith((".jpg", ".jpeg")):
-                data = png_of_jpeg(ffmpeg, path, scratch)
-            else:
-                with open(path, "rb") as f:
-                    data = f.read()
-            contents[bundle_of(name)].append((name, data))
+    originals = {}
+    for name in names:
+        with open(os.path.join(assets, name), "rb") as f:
+            originals[name] = f.read()
+    pngs = [n for n in names if png_size(originals[n])]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        webps = dict(zip(pngs, pool.map(lambda n: webp_of_png(cwebp, cache, originals[n]), pngs)))
     index = {"bundles": [], "sizes": {}}
     files = []
     for bundle, _ in BUNDLES:
-        body = b"".join(data for _, data in contents[bundle])
-        # Named by their bytes: a worker of an older version never caches a newer bundle as its own.
-        file = "bundle-%s.%s.pack" % (bundle, hashlib.sha256(body).hexdigest()[:12])
-        with open(os.path.join(out, file), "wb") as f:
-            f.write(body)
-        entries = []
-        offset = 0
-        for name, data in contents[bundle]:
-            entries.append([name, offset, len(data)])
-            offset += len(data)
-            size = png_size(data)
+        mine = [n for n in names if bundle_of(n) == bundle]
+        entry = {"name": bundle}
+        entry.update(write_pack(out, "bundle-" + bundle, [(n, webps.get(n, originals[n])) for n in mine]))
+        files.append(entry["file"])
+        if any(webps.get(n, originals[n]) is not originals[n] for n in mine):
+            entry["png"] = write_pack(out, "bundle-%s-png" % bundle, [(n, originals[n]) for n in mine])
+            files.append(entry["png"]["file"])
+        for name in mine:
+            size = png_size(originals[name]) or jpeg_size(originals[name])
             if bundle != BUNDLES[0][0] and size:
                 index["sizes"][name] = size
-        index["bundles"].append({"name": bundle, "file": file, "bytes": offset, "files": entries})
-        files.append(file)
+        index["bundles"].append(entry)
     with open(os.path.join(out, "assets.json"), "w") as f:
         json.dump(index, f, separators=(",", ":"))
     return files
@@ -152,6 +196,8 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--ffmpeg", default="ffmpeg")
+    parser.add_argument("--cwebp", default="cwebp")
+    parser.add_argument("--cache", default=None, help="where WebP pictures are kept between builds")
     parser.add_argument("--analytics", default="", help="analytics collection base; empty keeps it off")
     args = parser.parse_args()
 
@@ -169,7 +215,8 @@ def main():
         text = f.read()
     with open(html, "w") as f:
         f.write(text.replace("@CONNECT_EXTRA@", origin_of(args.analytics)).replace("@ANALYTICS@", args.analytics))
-    bundles = write_bundles(args.ffmpeg, args.assets, args.out)
+    cache = args.cache or os.path.join(args.out, os.pardir, "webp-cache")
+    bundles = write_bundles(args.cwebp, cache, args.assets, args.out)
     write_icons(args.ffmpeg, args.assets, args.out)
 
     served = PAGE_FILES + GAME_FILES + ["assets.json"] + bundles + ["icon-%d.png" % s for s in ICON_SIZES]

@@ -3,8 +3,10 @@
 #include "engine/backends/gles2/gles2_renderer.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/backends/web/pending_picture.hpp"
+#include "engine/backends/web/picture_headers.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/texture_cache.hpp"
 #include "runtime/runtime.hpp"
 
 #include <algorithm>
@@ -93,14 +95,17 @@ bool WebHost::start() {
         return false;
     }
 
-    // PNG (the page's bundles hold no JPEG: make_site.py converts them), and the stand-ins of the
-    // pictures still on their way (pending_picture.hpp).
+    // The browser decodes the pictures (JPEG, lossless WebP, or PNG where it has no WebP) outside the
+    // frame; the game only reads their sizes. The stand-ins of the pictures still on their way
+    // (pending_picture.hpp) and any PNG the browser is not given decode here.
     static const StbPngDecoder png;
     static const PendingPictureDecoder pending;
-    static const CompositePictureDecoder pictures{&png, &pending};
+    static const BrowserPictureHeaders headers;
+    static const CompositePictureDecoder pictures{&png, &pending, &headers};
     RuntimeConfig config;
     config.services = {m_renderer.get(), &m_audio,      &m_http,   &m_store,
                        &m_host,          &m_messageBox, &m_photos, &pictures};
+    config.services.laterPictures = &m_pictures;
     config.assets = &m_assets;
     config.analyticsEndpoint = m_options.analyticsEndpoint;
     config.viewportChanged = [renderer = m_renderer.get()](int w, int h) {
@@ -228,6 +233,12 @@ const std::vector<std::uint8_t>& WebHost::capture() {
                     rows.data() + static_cast<std::size_t>(m_pixelHeight - 1 - y) * stride, stride);
     }
     return m_capture;
+}
+
+void WebHost::assetArrived(const std::string& name) {
+    if (m_runtime) {
+        m_runtime->director().textureCache().reload(name);
+    }
 }
 
 bool WebHost::backKey() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/host_common/absent_host_bridge.hpp"
+#include "engine/backends/web/browser_picture_decoder.hpp"
 #include "engine/backends/web/download_photo_album.hpp"
 #include "engine/backends/web/fetch_http_client.hpp"
 #include "engine/backends/web/local_storage_store.hpp"
@@ -67,6 +68,8 @@ public:
 
     // --- the page's events --------------------------------------------------------------------------
     void updateSize();
+    // A file the game was given a stand-in for (a picture still on its way) is in: it decodes again.
+    void assetArrived(const std::string& name);
     // The back key; true when the game took it (false on the splash and the home screen).
     bool backKey();
     void pageHidden(bool hidden);
@@ -98,6 +101,7 @@ private:
     std::vector<std::pair<float, int>> m_fingers; // the page's touch identifier and the game's id
 
     PageAssetSource m_assets;
+    BrowserPictureDecoder m_pictures;
     std::unique_ptr<Gles2Renderer> m_renderer;
     WebAudioPlayer m_audio;
     FetchHttpClient m_http;

@@ -5,6 +5,7 @@
 #include "engine/asset_path.hpp"
 #include "engine/backends/fake/recording_log.hpp"
 #include "engine/backends/stb/image_decoder.hpp"
+#include "engine/services/async_picture_decoder.hpp"
 #include "engine/texture.hpp"
 #include "engine/texture_cache.hpp"
 #include "tests/support/fake_services.hpp"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace snug {
 namespace {
@@ -209,6 +211,269 @@ TEST_F(TextureCacheTest, BudgetsScaleWithTheDeviceAndATrimGivesTheKeptPicturesBa
     EXPECT_EQ(cache.pictureBytes(), 4u * 4 * 4) << "what is held stays";
     EXPECT_EQ(renderer.live(), 1u);
     EXPECT_EQ(cache.releaseKept(), 0u);
+}
+
+// --- the asynchronous route ------------------------------------------------------------------------
+
+// Decodes every PNG (none when `acceptsNothing`) a given number of frames after its start, as the
+// browser hands pixels back between frames. tick() is one frame of the browser's event loop.
+class LaterDecoder final : public AsyncPictureDecoder {
+public:
+    explicit LaterDecoder(int frames) : m_frames(frames) {}
+
+    [[nodiscard]] bool accepts(std::span<const std::uint8_t> bytes) const override {
+        const auto size = testing::pictureDecoder().probe(bytes);
+        return !acceptsNothing && size && size->width != refusesWidth;
+    }
+    [[nodiscard]] Ticket start(std::span<const std::uint8_t> bytes) override {
+        ++started;
+        if (refusesStart) {
+            return 0;
+        }
+        const Ticket ticket = m_next++;
+        m_out.push_back({ticket, m_frames, {bytes.begin(), bytes.end()}});
+        return ticket;
+    }
+    void cancel(Ticket ticket) override {
+        cancelled.insert(ticket);
+        if (!ignoresCancel) {
+            std::erase_if(m_out, [&](const Job& job) { return job.ticket == ticket; });
+        }
+    }
+    [[nodiscard]] std::vector<Arrival> takeArrived() override { return std::exchange(m_arrived, {}); }
+    [[nodiscard]] std::size_t outstanding() const override { return m_out.size(); }
+
+    void tick() {
+        for (auto it = m_out.begin(); it != m_out.end();) {
+            if (--it->framesLeft > 0) {
+                ++it;
+                continue;
+            }
+            DecodeResult result;
+            if (!failsDecodes) {
+                result = testing::pictureDecoder().decode(it->bytes);
+            }
+            m_arrived.push_back({it->ticket, std::move(result)});
+            it = m_out.erase(it);
+        }
+    }
+
+    bool acceptsNothing = false;
+    int refusesWidth = 0; // pictures this wide go the ordinary way
+    bool refusesStart = false;
+    bool failsDecodes = false;
+    bool ignoresCancel = false; // the result comes all the same, as a browser's may
+    int started = 0;
+    std::set<Ticket> cancelled;
+
+private:
+    struct Job {
+        Ticket ticket;
+        int framesLeft;
+        std::vector<std::uint8_t> bytes;
+    };
+    int m_frames;
+    Ticket m_next = 1;
+    std::vector<Job> m_out;
+    std::vector<Arrival> m_arrived;
+};
+
+class LaterTextureCacheTest : public TextureCacheTest {
+protected:
+    // One frame: the browser's loop, then the frame's start and a draw of each of `drawn`. Returns what
+    // beginFrame said of the render targets.
+    bool frame(TextureCache& cache, std::initializer_list<const Texture*> drawn = {}) {
+        later.tick();
+        const bool redraw = cache.beginFrame();
+        for (const Texture* texture : drawn) {
+            texture->ready();
+        }
+        return redraw;
+    }
+
+    LaterDecoder later{3};
+};
+
+TEST_F(LaterTextureCacheTest, APictureDrawsAsNothingUntilItsPixelsArriveAndIsNeverWaitedFor) {
+    pictures.solid("a.png", 8, 4, {10, 200, 30, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const auto a = cache.addImage("a.png");
+    EXPECT_EQ(a->width(), 8) << "sized from its header at once";
+    a->ready(); // drawn before any frame began, as a scene's build draws into its targets
+    EXPECT_EQ(later.started, 1);
+    EXPECT_EQ(renderer.pixels(a->handle()), nullptr);
+    EXPECT_FALSE(frame(cache, {a.get()}));
+    EXPECT_FALSE(frame(cache, {a.get()}));
+    EXPECT_EQ(renderer.uploads, 0) << "two frames: not yet";
+    EXPECT_TRUE(frame(cache, {a.get()})) << "drawn without pixels: the render targets draw again";
+    ASSERT_NE(renderer.pixels(a->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(a->handle())->rgba[1], 200);
+    EXPECT_FALSE(frame(cache, {a.get()})) << "once";
+    EXPECT_EQ(renderer.uploads, 1);
+    EXPECT_EQ(later.started, 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(LaterTextureCacheTest, PrefetchedPicturesDecodeAheadAndUploadOneAFrameBeforeAnyDraw) {
+    pictures.solid("a.png", 4, 4, {1, 0, 0, 255});
+    pictures.solid("b.png", 4, 4, {2, 0, 0, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    ASSERT_TRUE(cache.loadsAhead()) << "no workers, but decodes that do not cost the frame";
+    const std::string_view names[] = {"a.png", "b.png", "a.png"};
+    const auto held = cache.prefetch(names);
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(cache.preparedCount(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(frame(cache)); // the first starts them; three frames on, they arrive
+    }
+    EXPECT_EQ(renderer.uploads, 0);
+    EXPECT_FALSE(frame(cache));
+    EXPECT_EQ(renderer.uploads, 1) << "both arrived together; one upload a frame";
+    EXPECT_FALSE(frame(cache));
+    EXPECT_EQ(renderer.uploads, 2);
+    EXPECT_NE(renderer.pixels(held[0]->handle()), nullptr);
+    EXPECT_NE(renderer.pixels(held[1]->handle()), nullptr);
+    held[0]->ready();
+    held[1]->ready();
+    EXPECT_EQ(renderer.uploads, 2) << "the scene's first draws cost nothing";
+}
+
+TEST_F(LaterTextureCacheTest, APreparedFileItDoesNotTakeWaitsForItsDrawAndHoldsNoneBack) {
+    pictures.solid("other.png", 2, 2, {1, 0, 0, 255});
+    pictures.solid("a.png", 4, 4, {2, 0, 0, 255});
+    later.refusesWidth = 2;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const std::string_view names[] = {"other.png", "a.png"};
+    const auto held = cache.prefetch(names);
+    for (int i = 0; i < 4; ++i) {
+        (void)frame(cache);
+    }
+    EXPECT_EQ(renderer.pixels(held[0]->handle()), nullptr) << "no worker decodes it ahead";
+    EXPECT_NE(renderer.pixels(held[1]->handle()), nullptr) << "uploaded ahead all the same";
+    held[0]->ready();
+    EXPECT_NE(renderer.pixels(held[0]->handle()), nullptr);
+    EXPECT_EQ(later.started, 1);
+}
+
+TEST_F(LaterTextureCacheTest, PixelsThatArriveForNobodyAreDropped) {
+    pictures.solid("a.png", 4, 4, {1, 2, 3, 255});
+    pictures.solid("b.png", 4, 4, {1, 2, 3, 255});
+    later.ignoresCancel = true;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    auto a = cache.addImage("a.png");
+    const auto b = cache.addImage("b.png");
+    EXPECT_FALSE(frame(cache, {a.get(), b.get()}));
+    a.reset();
+    cache.removeUnusedTextures(); // never uploaded: nothing to keep
+    EXPECT_EQ(later.cancelled.size(), 1u);
+    EXPECT_EQ(renderer.live(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        (void)frame(cache, {b.get()});
+    }
+    EXPECT_EQ(renderer.uploads, 1) << "only b's";
+    EXPECT_EQ(renderer.live(), 1u);
+    EXPECT_EQ(cache.pictureBytes(), 4u * 4 * 4);
+}
+
+TEST_F(LaterTextureCacheTest, AContextLostWhileADecodeIsOutDecodesTheFileAgainAfterTheRestore) {
+    pictures.solid("a.png", 4, 4, {255, 0, 0, 255});
+    later.ignoresCancel = true;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const auto a = cache.addImage("a.png");
+    (void)frame(cache, {a.get()});
+    renderer.contextLost();
+    cache.contextLost();
+    pictures.solid("a.png", 4, 4, {0, 0, 255, 255}); // changed meanwhile: read again
+    renderer.contextRestored();
+    cache.contextRestored();
+    EXPECT_EQ(later.started, 2);
+    EXPECT_EQ(later.cancelled.size(), 1u);
+    (void)frame(cache, {a.get()});
+    (void)frame(cache, {a.get()});
+    EXPECT_EQ(renderer.uploads, 0) << "the first decode's pixels came for nobody";
+    (void)frame(cache, {a.get()});
+    (void)frame(cache, {a.get()});
+    ASSERT_NE(renderer.pixels(a->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(a->handle())->rgba[2], 255);
+    EXPECT_EQ(renderer.uploads, 1);
+}
+
+TEST_F(LaterTextureCacheTest, AFailedDecodeDrawsTransparentAtItsSizeWithOneLine) {
+    pictures.solid("a.png", 6, 3, {1, 2, 3, 255});
+    struct Case {
+        const char* what;
+        bool refusesStart;
+        bool failsDecodes;
+        int frames; // until the transparent stand-in is drawn
+    };
+    const Case cases[] = {{"a decode that fails", false, true, 4},
+                          {"a decode that never starts", true, false, 1}};
+    for (const Case& c : cases) {
+        RecordingLog lines;
+        later.refusesStart = c.refusesStart;
+        later.failsDecodes = c.failsDecodes;
+        TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+        const auto a = cache.addImage("a.png");
+        for (int i = 0; i < c.frames; ++i) {
+            (void)frame(cache, {a.get()});
+        }
+        const DecodedImage* drawn = renderer.pixels(a->handle());
+        ASSERT_NE(drawn, nullptr) << c.what;
+        EXPECT_EQ(drawn->width, 6) << c.what;
+        EXPECT_TRUE(allTransparent(*drawn)) << c.what;
+        EXPECT_EQ(lines.count("texture: \"a.png\" cannot be decoded; it stays transparent"), 1u) << c.what;
+    }
+}
+
+TEST_F(LaterTextureCacheTest, FilesItDoesNotAcceptDecodeAtTheirFirstDrawAsBefore) {
+    pictures.solid("a.png", 4, 4, {9, 8, 7, 255});
+    later.acceptsNothing = true;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const auto a = cache.addImage("a.png");
+    a->ready();
+    ASSERT_NE(renderer.pixels(a->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(a->handle())->rgba[0], 9);
+    EXPECT_EQ(later.started, 0);
+}
+
+TEST_F(LaterTextureCacheTest, AReloadedFileKeepsItsOldPixelsUntilTheNewArriveUnderTheSameHandle) {
+    pictures.solid("a.png", 4, 4, {0, 0, 0, 0}); // a stand-in: transparent at the picture's size
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const auto a = cache.addImage("a.png");
+    for (int i = 0; i < 4; ++i) {
+        (void)frame(cache, {a.get()});
+    }
+    ASSERT_NE(renderer.pixels(a->handle()), nullptr);
+    const TextureHandle handle = a->handle();
+    cache.reload("b.png"); // nothing of that name: nothing happens
+    EXPECT_EQ(later.started, 1);
+
+    pictures.solid("a.png", 4, 4, {0, 250, 0, 255}); // the bundle brought the real file
+    cache.reload("a.png");
+    EXPECT_EQ(later.started, 2);
+    EXPECT_FALSE(frame(cache, {a.get()}));
+    EXPECT_FALSE(frame(cache, {a.get()}));
+    EXPECT_TRUE(allTransparent(*renderer.pixels(handle))) << "the old pixels, until the new are in";
+    EXPECT_TRUE(frame(cache, {a.get()})) << "drawn into a target with the old: drawn again";
+    EXPECT_EQ(a->handle(), handle);
+    EXPECT_EQ(renderer.pixels(handle)->rgba[1], 250);
+}
+
+TEST_F(LaterTextureCacheTest, AReloadLetsAKeptPictureOfThatFileGo) {
+    pictures.solid("a.png", 4, 4, {1, 1, 1, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    for (int i = 0; i < 4; ++i) {
+        (void)frame(cache, {cache.addImage("a.png").get()});
+    }
+    cache.removeUnusedTextures();
+    ASSERT_EQ(cache.keptBytes(), 4u * 4 * 4);
+    cache.reload("a.png");
+    EXPECT_EQ(cache.keptBytes(), 0u);
+    EXPECT_EQ(renderer.live(), 0u);
+    const auto again = cache.addImage("a.png");
+    EXPECT_EQ(later.started, 1) << "not yet: loaded anew, it decodes at the next frame";
+    (void)frame(cache, {again.get()});
+    EXPECT_EQ(later.started, 2);
 }
 
 } // namespace

@@ -39,6 +39,7 @@ test('the wash layer keeps its holes through a lost and restored WebGL context',
   await game.frames(2); // frames while the context is gone must not fail
   await page.evaluate(() => window.snugLoseContext.restoreContext());
   await waitFor(page, () => window.snugContextEvents.includes('restored'), 10000, 'the restored context');
+  await game.decoded(); // the browser decodes the pictures again, outside the frame
   const after = await game.capture();
 
   writeFileSync(outputPath('context_before_stroke.png'), encodePng(before));

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame, waitFor } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
-import { compareImages } from './lib/png.mjs';
+import { compareImages, encodePng } from './lib/png.mjs';
 import { outputPath, setUp } from './lib/site.mjs';
 import { writeFileSync } from 'node:fs';
 
@@ -76,6 +76,7 @@ test('the bath reached before its bundle waits under the sign, then draws whole'
   const wholeGame = await Game.attach(whole, true);
   await toTheBath(wholeGame);
   const expected = await wholeGame.capture();
+  writeFileSync(outputPath('stream-whole.png'), encodePng(expected));
   await whole.close();
 
   // Now on a line so slow that the bath's bundle is still coming when the child gets there.
@@ -96,6 +97,7 @@ test('the bath reached before its bundle waits under the sign, then draws whole'
   await waitFor(page, () => !document.getElementById('waiting').classList.contains('shown'), 10000, 'the sign to go');
   await game.frames(2);
   const after = await game.capture();
+  writeFileSync(outputPath('stream-after.png'), encodePng(after));
   const difference = compareImages(after, expected).meanDifference;
   t.diagnostic(`the bath after waiting differs from the whole one by ${difference.toFixed(2)}`);
   assert.ok(difference < 3, `the bath drew broken after its bundle came (${difference.toFixed(2)})`);

@@ -94,10 +94,32 @@
     });
   }
 
+  // Whether this browser decodes lossless WebP (a one-pixel picture), asked once at start.
+  function decodesWebp() {
+    if (query.get('pictures') === 'png') return Promise.resolve(false); // for the page's tests
+    return new Promise(function (resolve) {
+      var image = new Image();
+      image.onload = function () { resolve(image.width === 1); };
+      image.onerror = function () { resolve(false); };
+      image.src = 'data:image/webp;base64,UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA==';
+    });
+  }
+
+  // The bundles' index; where the browser has no WebP, the bundles that hold pictures come in their
+  // PNG form (the same files by name, the pictures as PNG).
   function fetchIndex() {
-    return fetch('assets.json').then(function (response) {
+    return Promise.all([fetch('assets.json').then(function (response) {
       if (!response.ok) throw new Error('assets.json: HTTP ' + response.status);
       return response.json();
+    }), decodesWebp()]).then(function (both) {
+      var index = both[0];
+      window.snugtailPictures = both[1] ? 'webp' : 'png';
+      if (!both[1]) {
+        index.bundles.forEach(function (bundle) {
+          if (bundle.png) Object.assign(bundle, bundle.png);
+        });
+      }
+      return index;
     });
   }
 
@@ -132,10 +154,16 @@
   var assets = new Map();
   var pending = new Map();
   var wanted = new Set();
+  // The bundles whose pictures the scene on screen drew as stand-ins: the waiting sign stays until
+  // they are in.
+  var waitingFor = new Set();
   var waiting = document.getElementById('waiting');
   // For the page's tests: each bundle's state, tries and times.
   var bundles = window.snugtailBundles = {};
 
+  // The files of a bundle that comes in. The stand-ins the game was given for some of them are drawn
+  // transparent: the game decodes those pictures again from their files (the browser's decodes, like
+  // every picture's), and the waiting sign goes once the last of them is in and drawn.
   function addBundle(bundle, bytes) {
     bundle.files.forEach(function (file) {
       assets.set(file[0], bytes.subarray(file[1], file[1] + file[2]));
@@ -143,34 +171,26 @@
     });
     bundles[bundle.name].state = 'done';
     bundles[bundle.name].done = performance.now();
-    var all = true;
-    wanted.forEach(function (name) { if (!assets.has(name)) all = false; });
-    if (wanted.size > 0 && all) {
-      wanted.clear();
-      redrawPictures();
-    }
+    var arrived = [];
+    wanted.forEach(function (name) { if (assets.has(name)) arrived.push(name); });
+    arrived.forEach(function (name) {
+      wanted.delete(name);
+      window.Module.ccall('snug_web_asset_arrived', null, ['string'], [name]);
+    });
+    waitingFor.delete(bundle.number);
+    if (arrived.length > 0 && waitingFor.size === 0) hideSignOnceDecoded();
   }
 
-  // The stand-ins are drawn transparent; with their pictures in, every picture is decoded again from
-  // its file, as after a lost graphics context (the same path: the context is lost and restored), and
-  // the waiting sign goes once the scene has drawn with them.
-  function redrawPictures() {
-    var canvas = document.getElementById('canvas');
-    var gl = canvas.getContext('webgl');
-    var lose = gl && gl.getExtension('WEBGL_lose_context');
-    if (!lose) {
-      waiting.classList.remove('shown');
-      return;
+  function hideSignOnceDecoded() {
+    var frames = 0;
+    function check() {
+      if (waitingFor.size > 0) return; // a scene drew a picture of a bundle still on its way meanwhile
+      // Two animation frames after the last decode: its pixels are uploaded and drawn by then.
+      frames = (window.Module.snugPicturesOut || 0) > 0 ? 0 : frames + 1;
+      if (frames > 2) waiting.classList.remove('shown');
+      else requestAnimationFrame(check);
     }
-    canvas.addEventListener('webglcontextlost', function () {
-      setTimeout(function () { lose.restoreContext(); }, 0);
-    }, { once: true });
-    canvas.addEventListener('webglcontextrestored', function () {
-      requestAnimationFrame(function () {
-        requestAnimationFrame(function () { waiting.classList.remove('shown'); });
-      });
-    }, { once: true });
-    lose.loseContext();
+    requestAnimationFrame(check);
   }
 
   // The activity bundles, one after another in the order a child meets them, while the game plays.
@@ -201,7 +221,13 @@
     // The analytics endpoint the page was built with; empty keeps analytics off.
     var analytics = document.querySelector('meta[name=snugtail-analytics]');
     if (analytics && analytics.content) args.push('--analytics', analytics.content);
-    Object.keys(index.sizes || {}).forEach(function (name) { pending.set(name, index.sizes[name]); });
+    index.bundles.forEach(function (bundle, number) {
+      bundle.number = number;
+      bundle.files.forEach(function (file) {
+        var size = index.sizes && index.sizes[file[0]];
+        if (size) pending.set(file[0], [size[0], size[1], number]);
+      });
+    });
     index.bundles.forEach(function (bundle) {
       bundles[bundle.name] = { state: 'queued', tries: 0, bytes: bundle.bytes, file: bundle.file };
     });
@@ -220,7 +246,10 @@
       snugAssets: assets,
       snugPending: pending,
       snugWanted: wanted,
-      snugWaiting: function () { waiting.classList.add('shown'); },
+      snugWaiting: function (bundle) {
+        waitingFor.add(bundle);
+        waiting.classList.add('shown');
+      },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       onRuntimeInitialized: function () {

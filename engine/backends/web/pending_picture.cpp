@@ -4,11 +4,13 @@
 #include <array>
 #include <cstddef>
 
+extern "C" void snug_page_waiting(std::uint32_t bundle); // page_assets.js
+
 namespace snug {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kMagic{'S', 'N', 'U', 'G', 'W', 'A', 'I', 'T'};
-constexpr std::size_t kSize = 16;
+constexpr std::size_t kSize = 20;
 
 std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -39,6 +41,8 @@ DecodeResult PendingPictureDecoder::decode(std::span<const std::uint8_t> bytes) 
     if (!size) {
         return {};
     }
+    snug_page_waiting(
+        littleEndian(bytes, 16)); // a picture on its way is drawn: the page waits for its bundle
     const std::size_t pixels = static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height);
     return {DecodedImage{size->width, size->height, std::vector<std::uint8_t>(pixels * 4, 0)}, false};
 }

@@ -29,8 +29,27 @@ export class Game {
     return { x: box.left + (x * box.width) / 1024, y: box.top + ((768 - y) * box.height) / 768 };
   }
 
+  // With manual frames, the browser's picture decodes the frames started are waited for too, so what
+  // the test sees next has every picture as the native runner (whose decodes block) would.
   async frames(count) {
-    if (this.manual) await this.page.evaluate((n) => window.Module._snug_web_frames(n), count);
+    if (!this.manual) return;
+    const out = await this.page.evaluate((n) => {
+      window.Module._snug_web_frames(n);
+      return window.Module.snugPicturesOut || 0;
+    }, count);
+    if (out > 0) await this.decoded();
+  }
+
+  // Until the browser has handed back every picture the game asked it to decode.
+  async decoded() {
+    await this.page.evaluate(() => new Promise((resolve, reject) => {
+      const end = performance.now() + 30000;
+      (function check() {
+        if ((window.Module.snugPicturesOut || 0) === 0) resolve();
+        else if (performance.now() > end) reject(new Error('the browser never finished decoding the pictures'));
+        else setTimeout(check, 2);
+      })();
+    }));
   }
 
   async touch(type, points) {
