@@ -233,8 +233,31 @@ std::shared_ptr<Texture> TextureCache::page(const std::string& name) {
 // --- frames and draws -----------------------------------------------------------------------------
 
 void TextureCache::beginFrame() {
+    ++m_frame;
     startDecodes();
+    // The first frame back draws with the workers its own; the rest of the pictures follow it.
+    if (m_frame > m_restoredAt + 1) {
+        m_restoreNow.clear();
+        if (!m_restoreLater.empty()) {
+            startRestoredLater();
+        }
+    }
     uploadOnePrepared();
+}
+
+void TextureCache::startRestoredLater() {
+    for (const TextureHandle handle : m_restoreLater) {
+        const auto it = m_loaded.find(handle);
+        if (it == m_loaded.end() || it->second.stage != Stage::AwaitsFrame) {
+            continue; // released, or drawn (and so decoded) meanwhile
+        }
+        it->second.stage = Stage::Decoding;
+        it->second.ticket = m_decoder.request(it->second.name);
+        if (loadsAhead() && std::find(m_prepared.begin(), m_prepared.end(), handle) == m_prepared.end()) {
+            m_prepared.push_back(handle);
+        }
+    }
+    m_restoreLater.clear();
 }
 
 void TextureCache::startDecodes() {
@@ -246,6 +269,20 @@ void TextureCache::startDecodes() {
         }
     }
     m_awaitingFrame.clear();
+}
+
+bool TextureCache::uploadOneRestored(TextureHandle except) {
+    for (auto at = m_restoreNow.begin(); at != m_restoreNow.end(); ++at) {
+        const auto it = m_loaded.find(*at);
+        if (*at == except || it == m_loaded.end() || it->second.stage != Stage::Decoding ||
+            !m_decoder.isDecoded(it->second.ticket)) {
+            continue;
+        }
+        m_restoreNow.erase(at);
+        finish(it->first, it->second);
+        return true;
+    }
+    return false;
 }
 
 void TextureCache::uploadOnePrepared() {
@@ -266,8 +303,11 @@ void TextureCache::uploadOnePrepared() {
 
 void TextureCache::ready(TextureHandle handle) {
     const auto it = m_loaded.find(handle);
-    if (it != m_loaded.end() &&
-        (it->second.stage == Stage::AwaitsFrame || it->second.stage == Stage::Decoding)) {
+    if (it == m_loaded.end()) {
+        return;
+    }
+    it->second.drawnAt = m_frame;
+    if (it->second.stage == Stage::AwaitsFrame || it->second.stage == Stage::Decoding) {
         finish(handle, it->second);
     }
 }
@@ -277,6 +317,28 @@ void TextureCache::finish(TextureHandle handle, Picture& picture) {
         // Drawn before a frame began, as a scene does into its render targets while it is built: the
         // rest of the scene's pictures start now too, decoding on the workers while this one is waited for.
         startDecodes();
+        if (!picture.ticket) {
+            // One a restore left for later: the others wait for their turn.
+            picture.stage = Stage::Decoding;
+            picture.ticket = m_decoder.request(picture.name);
+        }
+    }
+    // The frame after a restore needs its pictures all at once: time spent waiting for one uploads those
+    // that are done.
+    while (!m_restoreNow.empty() && !m_decoder.isDecoded(picture.ticket)) {
+        if (uploadOneRestored(handle)) {
+            continue;
+        }
+        std::vector<DecodePool::Ticket> others;
+        for (const TextureHandle other : m_restoreNow) {
+            if (const auto it = m_loaded.find(other);
+                other != handle && it != m_loaded.end() && it->second.ticket) {
+                others.push_back(it->second.ticket);
+            }
+        }
+        if (others.empty() || !m_decoder.waitForAny(picture.ticket, others)) {
+            break;
+        }
     }
     DecodeResult result = m_decoder.take(std::exchange(picture.ticket, 0));
     picture.stage = Stage::Uploaded;
@@ -407,21 +469,50 @@ void TextureCache::contextLost() {
             picture.stage = Stage::Uploaded; // as good as lost with the context; restored below
         }
     }
+    dropRestoreOrder();
+}
+
+// Left for later by an earlier restore: lost all the same, and restored with the rest.
+void TextureCache::dropRestoreOrder() {
+    for (const TextureHandle handle : std::exchange(m_restoreLater, {})) {
+        if (const auto it = m_loaded.find(handle);
+            it != m_loaded.end() && it->second.stage == Stage::AwaitsFrame) {
+            it->second.stage = Stage::Uploaded;
+        }
+    }
+    m_restoreNow.clear();
 }
 
 void TextureCache::contextRestored() {
     // Without a loss first, the kept pictures' pixels are gone all the same.
     (void)releaseKept();
+    dropRestoreOrder();
+    // What the last frame drew comes first, the largest first, so the slowest decode starts soonest and
+    // nothing held for later takes a worker from it.
+    std::vector<std::pair<TextureHandle, Picture*>> now;
     for (auto& [handle, picture] : m_loaded) {
-        if (picture.stage == Stage::Uploaded || picture.stage == Stage::Decoding) {
-            if (picture.ticket) {
-                m_decoder.cancel(picture.ticket);
-            }
-            // The whole scene decodes side by side, and its first draws upload it, as at the scene's build.
-            picture.stage = Stage::Decoding;
-            picture.ticket = m_decoder.request(picture.name);
+        if (picture.stage != Stage::Uploaded && picture.stage != Stage::Decoding) {
+            continue;
+        }
+        if (picture.ticket) {
+            m_decoder.cancel(std::exchange(picture.ticket, 0));
+        }
+        if (picture.drawnAt >= m_frame) {
+            now.emplace_back(handle, &picture);
+        } else {
+            picture.stage = Stage::AwaitsFrame;
+            m_restoreLater.push_back(handle);
         }
     }
+    std::sort(now.begin(), now.end(),
+              [](const auto& a, const auto& b) { return a.second->bytes() > b.second->bytes(); });
+    for (auto& [handle, picture] : now) {
+        // Their first draws upload them, as at the scene's build.
+        picture->stage = Stage::Decoding;
+        picture->ticket = m_decoder.request(picture->name);
+        m_restoreNow.push_back(handle);
+    }
+    m_restoredAt = m_frame;
 }
 
 } // namespace snug

@@ -84,8 +84,10 @@ public:
     void beginFrame();
     // Kept pictures leave; decodes in flight are dropped.
     void contextLost();
-    // Every picture is decoded again (on the workers) and uploaded at its first draw. After the
-    // renderer's contextRestored, before anything is drawn.
+    // Every picture is decoded again (on the workers) and uploaded at its first draw. Those the last
+    // frame before the loss drew start at once; the others (held for later, or for the next scene) start
+    // after the first frame back and are uploaded ahead one a frame, so they neither hold up that frame
+    // nor sit decoded in memory. After the renderer's contextRestored, before anything is drawn.
     void contextRestored();
 
     // --- memory ----------------------------------------------------------------------------------
@@ -123,6 +125,7 @@ private:
         ImageSize size;
         Stage stage = Stage::Sized;
         DecodePool::Ticket ticket = 0;
+        std::uint64_t drawnAt = 0; // the frame of its last draw (0: before the first frame)
         [[nodiscard]] std::size_t bytes() const {
             return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
         }
@@ -141,6 +144,9 @@ private:
     void shrinkKept(std::size_t bytes);
     void dropOldestKept();
     void startDecodes();
+    void startRestoredLater();
+    void dropRestoreOrder();
+    bool uploadOneRestored(TextureHandle except);
     void uploadOnePrepared();
     void finish(TextureHandle handle, Picture& picture);
     // Texture's side: the pixels before a draw, and the handle back when the last holder lets go.
@@ -157,7 +163,15 @@ private:
     std::unordered_map<TextureHandle, Picture> m_loaded;
     std::vector<TextureHandle> m_awaitingFrame;
     std::deque<TextureHandle> m_prepared; // oldest first
-    std::list<Kept> m_kept;               // oldest first
+    // Lost with the context and not drawn in the frame before: decoded once the frame after the restore
+    // is on screen (m_restoredAt is the frame of the restore).
+    std::vector<TextureHandle> m_restoreLater;
+    // Restored first, for the frame after the restore: while that frame waits for one of them, those
+    // already decoded are uploaded.
+    std::vector<TextureHandle> m_restoreNow;
+    std::uint64_t m_restoredAt = 0;
+    std::uint64_t m_frame = 0;
+    std::list<Kept> m_kept; // oldest first
     std::optional<AtlasIndex> m_atlas;
     std::size_t m_keptBudget;
     std::size_t m_totalBudget;
