@@ -5,7 +5,8 @@
 // with another build's; readable on its own too.
 //
 //   snug_bench_scenes [--frames N]      the table, scene changes and the context loss
-//   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
+//   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes (all
+//                                       live ones, then those the scene holds itself, kept ones aside)
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
 //   snug_bench_scenes --only KEY        one row of the table (its key, e.g. cat_salon_cut), for profiling;
 //                                       "--only restore" runs the context loss alone;
@@ -353,6 +354,8 @@ void printMemory(Bench& bench, int tours) {
         &Level3_Dog_Bath::scene, &Level3_Dog_HairCut::scene, &Level3_Dog_DressUp::scene,
         &Level4_Cat_Bath::scene, &Level4_Cat_HairCut::scene, &Level4_Cat_DressUp::scene};
     std::uint64_t largest = 0;
+    // What the scene itself holds: its pictures and render targets, not the kept pictures of earlier ones.
+    std::uint64_t largestHeld = 0;
     long afterFirst = 0;
     for (int t = 0; t < tours; ++t) {
         for (SceneFactory factory : tour) {
@@ -360,6 +363,10 @@ void printMemory(Bench& bench, int tours) {
             bench.enter(factory);
             bench.play().frames(3);
             largest = std::max(largest, bench.counting().liveTextureBytes());
+#if !SNUG_BENCH_RENDERER_LOADS
+            largestHeld = std::max(largestHeld, bench.counting().liveTextureBytes() -
+                                                    bench.play().director().textureCache().keptBytes());
+#endif
         }
         if (t == 0) {
             afterFirst = statusKiB("VmRSS:");
@@ -373,9 +380,9 @@ void printMemory(Bench& bench, int tours) {
                          static_cast<unsigned long long>(bench.counting().liveTextureBytes()));
         }
     }
-    std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
+    std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
                 static_cast<double>(largest) / (1024.0 * 1024.0), afterFirst / 1024.0,
-                statusKiB("VmRSS:") / 1024.0);
+                statusKiB("VmRSS:") / 1024.0, static_cast<double>(largestHeld) / (1024.0 * 1024.0));
 #if !SNUG_BENCH_RENDERER_LOADS
     // What a trim gives back: the kept pictures, in texture bytes and in resident memory.
     snug::TextureCache& cache = bench.play().director().textureCache();
