@@ -470,6 +470,7 @@ void TextureCache::contextLost() {
         }
     }
     dropRestoreOrder();
+    m_restoreBegun = false;
 }
 
 // Left for later by an earlier restore: lost all the same, and restored with the rest.
@@ -486,6 +487,17 @@ void TextureCache::dropRestoreOrder() {
 void TextureCache::contextRestored() {
     // Without a loss first, the kept pictures' pixels are gone all the same.
     (void)releaseKept();
+    if (!std::exchange(m_restoreBegun, false)) {
+        startRestore();
+    }
+}
+
+void TextureCache::beginRestore() {
+    startRestore();
+    m_restoreBegun = true;
+}
+
+void TextureCache::startRestore() {
     dropRestoreOrder();
     // What the last frame drew comes first, the largest first, so the slowest decode starts soonest and
     // nothing held for later takes a worker from it.

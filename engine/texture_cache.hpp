@@ -89,6 +89,9 @@ public:
     // after the first frame back and are uploaded ahead one a frame, so they neither hold up that frame
     // nor sit decoded in memory. After the renderer's contextRestored, before anything is drawn.
     void contextRestored();
+    // The decodes of a restore, started before the renderer's contextRestored (nothing here reaches the
+    // renderer), so the workers decode while the renderer rebuilds. contextRestored still follows.
+    void beginRestore();
 
     // --- memory ----------------------------------------------------------------------------------
     // A share of this device's memory for kept pictures: enough for the scene just left and the one
@@ -144,6 +147,7 @@ private:
     void shrinkKept(std::size_t bytes);
     void dropOldestKept();
     void startDecodes();
+    void startRestore();
     void startRestoredLater();
     void dropRestoreOrder();
     bool uploadOneRestored(TextureHandle except);
@@ -170,6 +174,7 @@ private:
     // already decoded are uploaded.
     std::vector<TextureHandle> m_restoreNow;
     std::uint64_t m_restoredAt = 0;
+    bool m_restoreBegun = false;
     std::uint64_t m_frame = 0;
     std::list<Kept> m_kept; // oldest first
     std::optional<AtlasIndex> m_atlas;

@@ -218,10 +218,14 @@ TEST_F(TextureCacheTest, AfterAContextLossTheLastFrameComesBackFirstAndWhatIsHel
         << "uploaded ahead before the loss";
     drawn->ready(); // the last frame before the loss draws only this one
 
-    // Twice: a second loss before the first restore's stragglers began must not forget them.
+    // Twice: a second loss before the first restore's stragglers began must not forget them. The
+    // second time as the director tells it, the decodes begun before the renderer rebuilds.
     for (int loss = 0; loss < 2; ++loss) {
         renderer.contextLost();
         cache.contextLost();
+        if (loss == 1) {
+            cache.beginRestore();
+        }
         renderer.contextRestored();
         cache.contextRestored();
     }
