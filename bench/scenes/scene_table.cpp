@@ -9,8 +9,7 @@
 //                                       live ones, then those the scene holds itself, kept ones aside)
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
 //   snug_bench_scenes --only KEY        one row of the table (its key, e.g. cat_salon_cut), for profiling;
-//                                       "--only restore" runs the context loss alone;
-//                                       --only restore: the context loss alone
+//                                       "--only restore" runs the context loss alone
 //   snug_bench_scenes --whole           (with either) everything drawn whole: no drawing shortcuts
 //
 // With SNUG_BENCH_TOUR_TRACE set, --memory prints RSS, live nodes and texture bytes after every tour
@@ -436,10 +435,6 @@ int main(int argc, char** argv) {
         if (memoryTours > 0) {
             printMemory(bench, memoryTours);
         } else {
-            if (only && std::strcmp(only, "restore") == 0) {
-                printContextLoss(bench, 100000);
-                return 0;
-            }
             if (only && std::strcmp(only, "restore") == 0) {
                 printContextLoss(bench, 100000);
                 return 0;
