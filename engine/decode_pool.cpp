@@ -116,6 +116,21 @@ bool DecodePool::isDecoded(Ticket ticket) const {
     return it != m_slots.end() && !it->second.cancelled && it->second.finished;
 }
 
+bool DecodePool::waitForAny(Ticket ticket, std::span<const Ticket> others) {
+    std::unique_lock lock(m_mutex);
+    const auto it = m_slots.find(ticket);
+    if (it == m_slots.end() || it->second.cancelled || !it->second.started) {
+        return false;
+    }
+    const auto done = [&](Ticket t) {
+        const auto slot = m_slots.find(t);
+        return slot != m_slots.end() && !slot->second.cancelled && slot->second.finished;
+    };
+    m_finished.wait(lock,
+                    [&] { return it->second.finished || std::any_of(others.begin(), others.end(), done); });
+    return true;
+}
+
 std::size_t DecodePool::pending() const {
     const std::lock_guard lock(m_mutex);
     return static_cast<std::size_t>(

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -44,6 +45,10 @@ public:
     void cancel(Ticket ticket);
     // Whether take(ticket) would return at once with a decoded picture: a worker has finished it.
     [[nodiscard]] bool isDecoded(Ticket ticket) const;
+    // Waits until `ticket` or one of `others` is decoded, so the owner can use what is done while it
+    // waits for the rest. False at once (nothing waited for) when no worker has started `ticket`: take()
+    // decodes it on the caller's thread then.
+    bool waitForAny(Ticket ticket, std::span<const Ticket> others);
     // Whether pictures decode on worker threads (otherwise on the owner's, inside take()).
     [[nodiscard]] bool hasWorkers() const { return !m_threads.empty(); }
     // Tickets requested and not yet taken or cancelled.

@@ -163,6 +163,9 @@ void Director::contextLost() {
 }
 
 void Director::contextRestored() {
+    // The pictures start decoding first: the workers run while the renderer rebuilds its program and
+    // targets.
+    m_textures->beginRestore();
     m_services.renderer->contextRestored();
     m_textures->contextRestored();
     m_renderTargets->restoreAll();

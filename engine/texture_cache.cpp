@@ -235,13 +235,35 @@ std::shared_ptr<Texture> TextureCache::page(const std::string& name) {
 // --- frames and draws -----------------------------------------------------------------------------
 
 bool TextureCache::beginFrame() {
+    ++m_frame;
     collectArrivals();
     uploadArrivedDrawn();
     startDecodes();
+    // The first frame back draws with the workers its own; the rest of the pictures follow it.
+    if (m_frame > m_restoredAt + 1) {
+        m_restoreNow.clear();
+        if (!m_restoreLater.empty()) {
+            startRestoredLater();
+        }
+    }
     if (!uploadOnePrepared()) {
         uploadOneArrived();
     }
     return std::exchange(m_redrawTargets, false);
+}
+
+void TextureCache::startRestoredLater() {
+    for (const TextureHandle handle : m_restoreLater) {
+        const auto it = m_loaded.find(handle);
+        if (it == m_loaded.end() || it->second.stage != Stage::AwaitsFrame) {
+            continue; // released, or drawn (and so decoded) meanwhile
+        }
+        request(handle, it->second);
+        if (loadsAhead() && std::find(m_prepared.begin(), m_prepared.end(), handle) == m_prepared.end()) {
+            m_prepared.push_back(handle);
+        }
+    }
+    m_restoreLater.clear();
 }
 
 void TextureCache::startDecodes() {
@@ -307,6 +329,20 @@ void TextureCache::collectArrivals() {
         it->second.arrived = std::move(arrival.result);
         m_arrived.push_back(it->first);
     }
+}
+
+bool TextureCache::uploadOneRestored(TextureHandle except) {
+    for (auto at = m_restoreNow.begin(); at != m_restoreNow.end(); ++at) {
+        const auto it = m_loaded.find(*at);
+        if (*at == except || it == m_loaded.end() || it->second.stage != Stage::Decoding ||
+            it->second.later || !m_decoder.isDecoded(it->second.ticket)) {
+            continue;
+        }
+        m_restoreNow.erase(at);
+        finish(it->first, it->second);
+        return true;
+    }
+    return false;
 }
 
 bool TextureCache::uploadOnePrepared() {
@@ -386,9 +422,15 @@ void TextureCache::ready(TextureHandle handle) {
         return;
     }
     Picture& picture = it->second;
-    if (m_later && picture.stage == Stage::AwaitsFrame) {
-        // Drawn before a frame began: the scene's decodes start now, this one's perhaps the later way.
+    picture.drawnAt = m_frame;
+    if (picture.stage == Stage::AwaitsFrame) {
+        // Drawn before a frame began, as a scene does into its render targets while it is built: the
+        // rest of the scene's pictures start now too, decoding while this one is waited for (or the later
+        // way). One a restore left for later starts alone: the others wait for their turn.
         startDecodes();
+        if (picture.stage == Stage::AwaitsFrame) {
+            request(handle, picture);
+        }
     }
     if (picture.later && picture.stage == Stage::Decoding) {
         collectArrivals(); // its pixels may have come since the frame began
@@ -397,17 +439,29 @@ void TextureCache::ready(TextureHandle handle) {
             return;
         }
     }
-    if (picture.stage == Stage::AwaitsFrame || picture.stage == Stage::Decoding ||
-        picture.stage == Stage::Arrived) {
+    if (picture.stage == Stage::Decoding || picture.stage == Stage::Arrived) {
         finish(handle, picture);
     }
 }
 
 void TextureCache::finish(TextureHandle handle, Picture& picture) {
-    if (picture.stage == Stage::AwaitsFrame) {
-        // Drawn before a frame began, as a scene does into its render targets while it is built: the
-        // rest of the scene's pictures start now too, decoding on the workers while this one is waited for.
-        startDecodes();
+    // The frame after a restore needs its pictures all at once: time spent waiting for one uploads those
+    // that are done.
+    const bool waits = picture.stage == Stage::Decoding && !picture.later;
+    while (waits && !m_restoreNow.empty() && !m_decoder.isDecoded(picture.ticket)) {
+        if (uploadOneRestored(handle)) {
+            continue;
+        }
+        std::vector<DecodePool::Ticket> others;
+        for (const TextureHandle other : m_restoreNow) {
+            if (const auto it = m_loaded.find(other);
+                other != handle && it != m_loaded.end() && it->second.ticket && !it->second.later) {
+                others.push_back(it->second.ticket);
+            }
+        }
+        if (others.empty() || !m_decoder.waitForAny(picture.ticket, others)) {
+            break;
+        }
     }
     DecodeResult result = picture.stage == Stage::Arrived ? std::exchange(picture.arrived, {})
                                                           : m_decoder.take(std::exchange(picture.ticket, 0));
@@ -538,17 +592,59 @@ void TextureCache::contextLost() {
             picture.stage = Stage::Uploaded; // as good as lost with the context; restored below
         }
     }
+    dropRestoreOrder();
+    m_restoreBegun = false;
+}
+
+// Left for later by an earlier restore: lost all the same, and restored with the rest.
+void TextureCache::dropRestoreOrder() {
+    for (const TextureHandle handle : std::exchange(m_restoreLater, {})) {
+        if (const auto it = m_loaded.find(handle);
+            it != m_loaded.end() && it->second.stage == Stage::AwaitsFrame) {
+            it->second.stage = Stage::Uploaded;
+        }
+    }
+    m_restoreNow.clear();
 }
 
 void TextureCache::contextRestored() {
     // Without a loss first, the kept pictures' pixels are gone all the same.
     (void)releaseKept();
+    if (!std::exchange(m_restoreBegun, false)) {
+        startRestore();
+    }
+}
+
+void TextureCache::beginRestore() {
+    startRestore();
+    m_restoreBegun = true;
+}
+
+void TextureCache::startRestore() {
+    dropRestoreOrder();
+    // What the last frame drew comes first, the largest first, so the slowest decode starts soonest and
+    // nothing held for later takes a worker from it.
+    std::vector<std::pair<TextureHandle, Picture*>> now;
     for (auto& [handle, picture] : m_loaded) {
-        if (picture.stage == Stage::Uploaded || picture.stage == Stage::Decoding) {
-            // The whole scene decodes side by side, and its first draws upload it, as at the scene's build.
-            request(handle, picture);
+        if (picture.stage != Stage::Uploaded && picture.stage != Stage::Decoding) {
+            continue;
+        }
+        cancel(picture);
+        if (picture.drawnAt >= m_frame) {
+            now.emplace_back(handle, &picture);
+        } else {
+            picture.stage = Stage::AwaitsFrame;
+            m_restoreLater.push_back(handle);
         }
     }
+    std::sort(now.begin(), now.end(),
+              [](const auto& a, const auto& b) { return a.second->bytes() > b.second->bytes(); });
+    for (auto& [handle, picture] : now) {
+        // Their first draws upload them, as at the scene's build.
+        request(handle, *picture);
+        m_restoreNow.push_back(handle);
+    }
+    m_restoredAt = m_frame;
 }
 
 // --- files that change ----------------------------------------------------------------------------

@@ -99,9 +99,14 @@ public:
     bool beginFrame();
     // Kept pictures leave; decodes in flight are dropped.
     void contextLost();
-    // Every picture is decoded again (on the workers) and uploaded at its first draw. After the
-    // renderer's contextRestored, before anything is drawn.
+    // Every picture is decoded again (on the workers) and uploaded at its first draw. Those the last
+    // frame before the loss drew start at once; the others (held for later, or for the next scene) start
+    // after the first frame back and are uploaded ahead one a frame, so they neither hold up that frame
+    // nor sit decoded in memory. After the renderer's contextRestored, before anything is drawn.
     void contextRestored();
+    // The decodes of a restore, started before the renderer's contextRestored (nothing here reaches the
+    // renderer), so the workers decode while the renderer rebuilds. contextRestored still follows.
+    void beginRestore();
 
     // --- memory ----------------------------------------------------------------------------------
     // A share of this device's memory for kept pictures: enough for the scene just left and the one
@@ -144,6 +149,7 @@ private:
         // Drawn while it had no pixels, or the pixels of an older file.
         bool drawnEarly = false;
         DecodeResult arrived{};
+        std::uint64_t drawnAt = 0; // the frame of its last draw (0: before the first frame)
         [[nodiscard]] std::size_t bytes() const {
             return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
         }
@@ -171,6 +177,10 @@ private:
     void uploadArrivedDrawn();
     void uploadOneArrived();
     void touch(TextureHandle handle);
+    void startRestore();
+    void startRestoredLater();
+    void dropRestoreOrder();
+    bool uploadOneRestored(TextureHandle except);
     void finish(TextureHandle handle, Picture& picture);
     // Texture's side: the pixels before a draw, and the handle back when the last holder lets go.
     void ready(TextureHandle handle);
@@ -191,7 +201,16 @@ private:
     std::unordered_map<TextureHandle, Picture> m_loaded;
     std::vector<TextureHandle> m_awaitingFrame;
     std::deque<TextureHandle> m_prepared; // oldest first
-    std::list<Kept> m_kept;               // oldest first
+    // Lost with the context and not drawn in the frame before: decoded once the frame after the restore
+    // is on screen (m_restoredAt is the frame of the restore).
+    std::vector<TextureHandle> m_restoreLater;
+    // Restored first, for the frame after the restore: while that frame waits for one of them, those
+    // already decoded are uploaded.
+    std::vector<TextureHandle> m_restoreNow;
+    std::uint64_t m_restoredAt = 0;
+    bool m_restoreBegun = false;
+    std::uint64_t m_frame = 0;
+    std::list<Kept> m_kept; // oldest first
     std::optional<AtlasIndex> m_atlas;
     std::size_t m_keptBudget;
     std::size_t m_totalBudget;

@@ -5,11 +5,11 @@
 // with another build's; readable on its own too.
 //
 //   snug_bench_scenes [--frames N]      the table, scene changes and the context loss
-//   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes
+//   snug_bench_scenes --memory TOURS    tours of all nine scenes: peak RSS against texture bytes (all
+//                                       live ones, then those the scene holds itself, kept ones aside)
 //   snug_bench_scenes --trace           the table, with every draw of one frame per scene
 //   snug_bench_scenes --only KEY        one row of the table (its key, e.g. cat_salon_cut), for profiling;
-//                                       "--only restore" runs the context loss alone;
-//                                       --only restore: the context loss alone
+//                                       "--only restore" runs the context loss alone
 //   snug_bench_scenes --whole           (with either) everything drawn whole: no drawing shortcuts
 //
 // With SNUG_BENCH_TOUR_TRACE set, --memory prints RSS, live nodes and texture bytes after every tour
@@ -390,6 +390,8 @@ void printMemory(Bench& bench, int tours) {
         &Level3_Dog_Bath::scene, &Level3_Dog_HairCut::scene, &Level3_Dog_DressUp::scene,
         &Level4_Cat_Bath::scene, &Level4_Cat_HairCut::scene, &Level4_Cat_DressUp::scene};
     std::uint64_t largest = 0;
+    // What the scene itself holds: its pictures and render targets, not the kept pictures of earlier ones.
+    std::uint64_t largestHeld = 0;
     long afterFirst = 0;
     for (int t = 0; t < tours; ++t) {
         for (SceneFactory factory : tour) {
@@ -397,6 +399,10 @@ void printMemory(Bench& bench, int tours) {
             bench.enter(factory);
             bench.play().frames(3);
             largest = std::max(largest, bench.counting().liveTextureBytes());
+#if !SNUG_BENCH_RENDERER_LOADS
+            largestHeld = std::max(largestHeld, bench.counting().liveTextureBytes() -
+                                                    bench.play().director().textureCache().keptBytes());
+#endif
         }
         if (t == 0) {
             afterFirst = statusKiB("VmRSS:");
@@ -410,9 +416,9 @@ void printMemory(Bench& bench, int tours) {
                          static_cast<unsigned long long>(bench.counting().liveTextureBytes()));
         }
     }
-    std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
+    std::printf("MEMORY\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", tours, statusKiB("VmHWM:") / 1024.0,
                 static_cast<double>(largest) / (1024.0 * 1024.0), afterFirst / 1024.0,
-                statusKiB("VmRSS:") / 1024.0);
+                statusKiB("VmRSS:") / 1024.0, static_cast<double>(largestHeld) / (1024.0 * 1024.0));
 #if !SNUG_BENCH_RENDERER_LOADS
     // What a trim gives back: the kept pictures, in texture bytes and in resident memory.
     snug::TextureCache& cache = bench.play().director().textureCache();
@@ -466,10 +472,6 @@ int main(int argc, char** argv) {
         if (memoryTours > 0) {
             printMemory(bench, memoryTours);
         } else {
-            if (only && std::strcmp(only, "restore") == 0) {
-                printContextLoss(bench, 100000);
-                return 0;
-            }
             if (only && std::strcmp(only, "restore") == 0) {
                 printContextLoss(bench, 100000);
                 return 0;

@@ -16,11 +16,13 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace snug {
 namespace {
@@ -189,6 +191,60 @@ TEST_F(TextureCacheTest, AfterAContextLossEveryHeldPictureGetsItsPixelsAgainUnde
     EXPECT_EQ(a->handle(), handle);
     ASSERT_NE(renderer.pixels(handle), nullptr);
     EXPECT_EQ(renderer.pixels(handle)->rgba[2], 255);
+}
+
+// Frames until `done` holds, each beginning with the cache's beginFrame; at most a few seconds of them
+// (the worker decodes meanwhile), so a fault shows as a failure rather than a hang.
+template <class Done> bool framesUntil(TextureCache& cache, Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        cache.beginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+TEST_F(TextureCacheTest, AfterAContextLossTheLastFrameComesBackFirstAndWhatIsHeldFollowsAhead) {
+    pictures.solid("drawn.png", 4, 4, {255, 0, 0, 255});
+    pictures.solid("held.png", 8, 8, {0, 255, 0, 255});
+    pictures.solid("late.png", 2, 2, {0, 0, 255, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 1);
+    const auto drawn = cache.addImage("drawn.png");
+    const auto late = cache.addImage("late.png");
+    const std::string_view next[] = {"held.png"};
+    const auto held = cache.prefetch(next);
+    ASSERT_EQ(held.size(), 1u);
+    cache.beginFrame();
+    drawn->ready();
+    late->ready();
+    ASSERT_TRUE(framesUntil(cache, [&] { return renderer.pixels(held[0]->handle()) != nullptr; }))
+        << "uploaded ahead before the loss";
+    drawn->ready(); // the last frame before the loss draws only this one
+
+    // Twice: a second loss before the first restore's stragglers began must not forget them. The
+    // second time as the director tells it, the decodes begun before the renderer rebuilds.
+    for (int loss = 0; loss < 2; ++loss) {
+        renderer.contextLost();
+        cache.contextLost();
+        if (loss == 1) {
+            cache.beginRestore();
+        }
+        renderer.contextRestored();
+        cache.contextRestored();
+    }
+    cache.beginFrame(); // the first frame back
+    EXPECT_EQ(cache.preparedCount(), 0u) << "nothing held for later decodes during the first frame back";
+    drawn->ready();
+    ASSERT_NE(renderer.pixels(drawn->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(drawn->handle())->rgba[0], 255);
+    EXPECT_EQ(renderer.pixels(held[0]->handle()), nullptr);
+    late->ready(); // left for later, but drawn now after all: it decodes on the spot
+    ASSERT_NE(renderer.pixels(late->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(late->handle())->rgba[2], 255);
+
+    EXPECT_TRUE(framesUntil(cache, [&] { return renderer.pixels(held[0]->handle()) != nullptr; }))
+        << "the held picture is uploaded ahead again, without a draw";
+    EXPECT_EQ(renderer.pixels(held[0]->handle())->rgba[1], 255);
+    EXPECT_EQ(cache.preparedCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, BudgetsScaleWithTheDeviceAndATrimGivesTheKeptPicturesBack) {

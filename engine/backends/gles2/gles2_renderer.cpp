@@ -279,11 +279,58 @@ void Gles2Renderer::clear(Color4F color) {
     if (!ok() || m_targetPixelWidth <= 0 || m_targetPixelHeight <= 0) {
         return;
     }
+    if (m_target == kWindowTarget) {
+        // Most frames begin with a picture over the whole window: clearing under it fills a screen for
+        // nothing.
+        m_windowClear = color;
+        if (!DrawContext::shortcuts()) {
+            flushWindowClear();
+        }
+        return;
+    }
     applyTarget();
     // glClear obeys the colour mask; a clear must reach every channel whatever the last draw masked.
     m_cache.colorMask({});
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Gles2Renderer::flushWindowClear() {
+    if (!m_windowClear) {
+        return;
+    }
+    const Color4F color = *std::exchange(m_windowClear, std::nullopt);
+    if (!ok() || m_windowWidth <= 0 || m_windowHeight <= 0) {
+        return;
+    }
+    // The draw that follows rebinds its own target through the cache.
+    m_cache.bindFramebuffer(m_offscreenWindow ? m_windowObjects.framebuffer : 0);
+    // glClear obeys the colour mask; a clear must reach every channel whatever the last draw masked.
+    m_cache.colorMask({});
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++m_windowClears;
+}
+
+// Every pixel centre of the window lies inside `quad`, and each gets an opaque colour that owes nothing
+// to what was there: the clear below would never show.
+bool Gles2Renderer::coversWindow(const DrawState& state, bool opaqueTexture, const Quad& quad) const {
+    const BlendFunc& b = state.blend;
+    const bool replaces = replacesTarget(b) &&
+                          (b.srcAlpha == BlendFactor::One || b.srcAlpha == BlendFactor::SrcAlpha) &&
+                          (b.dstAlpha == BlendFactor::Zero || b.dstAlpha == BlendFactor::OneMinusSrcAlpha);
+    if (!opaqueTexture || !replaces || !(state.mask == ColorMask{}) || !allOpaque({&quad, 1})) {
+        return false;
+    }
+    const Vertex& bl = quad.corner[0];
+    const Vertex& br = quad.corner[1];
+    const Vertex& tl = quad.corner[2];
+    const Vertex& tr = quad.corner[3];
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) {
+        return false; // turned: its box is not what it covers
+    }
+    return std::min(bl.x, br.x) <= 0 && std::max(bl.x, br.x) >= m_unitsWidth && std::min(bl.y, tl.y) <= 0 &&
+           std::max(bl.y, tl.y) >= m_unitsHeight;
 }
 
 void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quads) {
@@ -293,6 +340,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
     unsigned texture = m_white;
     Record* picture = nullptr;
     bool opaqueTexture = state.texture == TextureHandle{};
+    bool drawable = true;
     if (state.texture != TextureHandle{}) {
         const auto it = m_records.find(state.texture);
         if (it == m_records.end()) {
@@ -300,14 +348,24 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
                 logWarning("gles2: texture %u is unknown or released; its quads are skipped",
                            handleValue(state.texture));
             }
-            return;
+            drawable = false;
+        } else if (!it->second.gl.texture) {
+            drawable = false; // a picture whose pixels have not arrived (or a target lost with its context)
+        } else {
+            texture = it->second.gl.texture;
+            picture = &it->second;
+            opaqueTexture = !it->second.isTarget() && it->second.coverage && it->second.coverage->opaque;
         }
-        if (!it->second.gl.texture) {
-            return; // a picture whose pixels have not arrived (or a target lost with its context)
+    }
+    if (m_windowClear && m_target == kWindowTarget) {
+        if (drawable && coversWindow(state, opaqueTexture, quads.front())) {
+            m_windowClear.reset();
+        } else {
+            flushWindowClear();
         }
-        texture = it->second.gl.texture;
-        picture = &it->second;
-        opaqueTexture = !it->second.isTarget() && it->second.coverage && it->second.coverage->opaque;
+    }
+    if (!drawable) {
+        return;
     }
     applyTarget();
     m_cache.useProgram(m_program.id());
@@ -350,6 +408,7 @@ void Gles2Renderer::beginFrame() {
 }
 
 void Gles2Renderer::endFrame() {
+    flushWindowClear(); // a frame that drew nothing on the window shows the clear
     if (m_live && m_present) {
         m_present();
     }
@@ -359,6 +418,9 @@ std::vector<std::uint8_t> Gles2Renderer::readPixels(TextureHandle target, int x,
                                                     int height) {
     if (!ok() || x < 0 || y < 0 || width <= 0 || height <= 0) {
         return {};
+    }
+    if (target == kWindowTarget) {
+        flushWindowClear();
     }
     unsigned framebuffer = 0;
     int targetWidth = 0;
@@ -406,6 +468,7 @@ bool Gles2Renderer::writePixels(TextureHandle target, int x, int y, int width, i
 
 void Gles2Renderer::contextLost() {
     m_live = false;
+    m_windowClear.reset(); // the window goes with the context
     m_ready = false;
     for (auto& [handle, record] : m_records) {
         record.gl = {};
@@ -424,6 +487,7 @@ void Gles2Renderer::contextRestored() {
         contextLost();
     }
     m_live = true;
+    m_windowClear.reset();
     buildContextObjects();
     for (auto& [handle, record] : m_records) {
         record.nearest = false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,12 @@ namespace snug {
 // reduce to "replace" is drawn without blending, and a run whose quads lie texel for texel on whole
 // pixels samples the nearest texel (DrawContext::shortcuts() turns both off). A picture's coverage is
 // measured when it is uploaded.
+//
+// A third: a clear of the window waits for the window's first draw, and is dropped when that draw's
+// first quad covers the whole window with opaque pixels that are there (an opaque picture uploaded, or
+// no picture, at full opacity, replacing what lies below). Anything else (a squeezed or letterboxed
+// picture, one whose pixels have not arrived, a blend, a mask) clears first, as does reading the window
+// or ending a frame with nothing drawn.
 class Gles2Renderer final : public Renderer {
 public:
     // Builds the shader and buffers in the current context; check ok().
@@ -78,6 +85,8 @@ public:
     void contextRestored() override;
 
     [[nodiscard]] std::uint64_t drawCalls() const override { return m_drawCalls; }
+    // Clears that reached the window since the renderer's creation, for tests of the dropped ones.
+    [[nodiscard]] std::uint64_t windowClears() const { return m_windowClears; }
     // Bytes of every texture and render target alive (RGBA8), for benchmarks that bound memory.
     [[nodiscard]] std::uint64_t textureBytes() const;
 
@@ -99,6 +108,8 @@ private:
     void applyFixedState();
     void applyTarget();
     void resolveTarget();
+    void flushWindowClear();
+    [[nodiscard]] bool coversWindow(const DrawState& state, bool opaqueTexture, const Quad& quad) const;
 
     bool m_live = true;
     bool m_ready = false;
@@ -128,6 +139,9 @@ private:
 
     std::function<void()> m_present;
     std::uint64_t m_drawCalls = 0;
+    // A clear of the window not yet issued: the window's first draw decides whether it is needed.
+    std::optional<Color4F> m_windowClear;
+    std::uint64_t m_windowClears = 0;
 };
 
 } // namespace snug

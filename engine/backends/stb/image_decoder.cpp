@@ -2,9 +2,71 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <vector>
 
+namespace snug {
+namespace {
+
+// stb_image returns its pixels in memory of its own allocator, and a DecodedImage keeps them in a
+// vector: copying one into the other held a picture twice at the end of every decode, and cost a pass
+// over it. So while a decode on this thread is armed, stb's first request for exactly the picture's
+// size is served by growing the picture's vector, which stb then fills in place. Any other use stb
+// makes of that buffer (grown, or freed as a step before its result) is caught here; when the result
+// lies elsewhere after all, it is copied as before.
+struct PixelsInPlace {
+    std::vector<std::uint8_t>* pixels = nullptr;
+    std::size_t size = 0;
+    bool handedOut = false;
+};
+thread_local PixelsInPlace* t_inPlace = nullptr;
+
+bool ownedByPicture(const void* p) {
+    return t_inPlace && t_inPlace->handedOut && p && p == t_inPlace->pixels->data();
+}
+
+void* stbMalloc(std::size_t size) {
+    PixelsInPlace* in = t_inPlace;
+    if (in && !in->handedOut && size == in->size) {
+        try {
+            in->pixels->resize(size);
+        } catch (const std::bad_alloc&) {
+            return nullptr; // stb reports the failure
+        }
+        in->handedOut = true;
+        return in->pixels->data();
+    }
+    return std::malloc(size);
+}
+
+void* stbRealloc(void* p, std::size_t size) {
+    if (ownedByPicture(p)) {
+        // Grown as a working buffer: it moves to memory of stb's own, and the picture's stays unused.
+        void* moved = std::malloc(size);
+        if (moved) {
+            std::memcpy(moved, p, std::min(size, t_inPlace->size));
+        }
+        return moved;
+    }
+    return std::realloc(p, size);
+}
+
+void stbFree(void* p) {
+    if (!ownedByPicture(p)) {
+        std::free(p);
+    }
+}
+
+} // namespace
+} // namespace snug
+
+#define STBI_MALLOC(size) snug::stbMalloc(size)
+#define STBI_REALLOC(p, size) snug::stbRealloc(p, size)
+#define STBI_FREE(p) snug::stbFree(p)
 #define STB_IMAGE_IMPLEMENTATION
 // PNG only: JPEG is another format's decoder (stb's own reads out of bounds on corrupt files).
 #define STBI_ONLY_PNG
@@ -64,10 +126,23 @@ bool usablePng(std::span<const std::uint8_t> b) {
     return looksLikePng(b) && b.size() <= static_cast<std::size_t>(INT_MAX) && pngChunksAreSane(b);
 }
 
-DecodedImage copyOut(stbi_uc* pixels, int w, int h) {
+// RGBA8 pixels of a PNG whose header promised `w` x `h`, decoded into the picture's own vector where
+// stb allows it.
+std::optional<DecodedImage> decodeInPlace(std::span<const std::uint8_t> bytes, int w, int h) {
     DecodedImage image{w, h, {}};
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
+    PixelsInPlace in{&image.rgba, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, false};
+    t_inPlace = &in;
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    t_inPlace = nullptr;
+    if (!pixels) {
+        return std::nullopt;
+    }
+    if (pixels != image.rgba.data()) {
+        image.rgba.assign(pixels, pixels + in.size);
+        stbi_image_free(pixels);
+    }
     return image;
 }
 
@@ -107,11 +182,11 @@ DecodeResult StbPngDecoder::decode(std::span<const std::uint8_t> bytes) const {
     if (!sane(w, h, m_budget) || pixelPasses(bytes, w, h) > m_budget.maxPixelPasses) {
         return {std::nullopt, true};
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-    if (!pixels) {
+    auto image = decodeInPlace(bytes, w, h);
+    if (!image) {
         return {};
     }
-    return {copyOut(pixels, w, h), false};
+    return {std::move(image), false};
 }
 
 std::optional<ImageSize> StbPngDecoder::probe(std::span<const std::uint8_t> bytes) const {

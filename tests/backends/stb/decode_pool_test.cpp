@@ -131,6 +131,31 @@ TEST_P(DecodePoolTest, APictureIsDecodedOnlyOnceAWorkerHasFinishedIt) {
     EXPECT_FALSE(pool.isDecoded(ticket)) << "taken";
 }
 
+TEST_P(DecodePoolTest, WaitingForAnyEndsWithOneDoneAndNeverWaitsForAPictureNobodyStarted) {
+    DecodePool pool(testing::pictureDecoder(), GetParam());
+    const auto a = pool.request(names[0]);
+    const DecodePool::Ticket others[] = {pool.request(names[1]), pool.request(names[2])};
+    if (!pool.hasWorkers()) {
+        EXPECT_FALSE(pool.waitForAny(a, others)) << "only take() decodes it: waiting would never end";
+    } else {
+        // False until a worker has begun `a`; then it returns once `a` or another is done.
+        bool waited = false;
+        for (int i = 0; i < 2000 && !waited; ++i) {
+            waited = pool.waitForAny(a, others);
+            if (!waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        ASSERT_TRUE(waited);
+        EXPECT_TRUE(pool.isDecoded(a) || pool.isDecoded(others[0]) || pool.isDecoded(others[1]));
+    }
+    EXPECT_TRUE(pool.take(a).image);
+    EXPECT_FALSE(pool.waitForAny(a, others)) << "taken: nothing to wait for";
+    EXPECT_FALSE(pool.waitForAny(9999, others));
+    pool.cancel(others[0]);
+    EXPECT_FALSE(pool.waitForAny(others[0], {})) << "cancelled";
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, DecodePoolTest, ::testing::Values(0u, 1u, 4u),
                          [](const auto& info) { return std::to_string(info.param) + "_workers"; });
 

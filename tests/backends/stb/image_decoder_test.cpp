@@ -84,6 +84,125 @@ TEST(ImageDecoder, RefusesAPngChunkLongerThanTheFile) {
     EXPECT_FALSE(decodeImageMemory(bytes));
 }
 
+// --- PNGs of every colour type, written by hand (stored deflate blocks), so the test knows each byte.
+
+void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBig32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// A PNG of `rows` (each `rowBytes` long, unfiltered), non-interlaced.
+std::vector<std::uint8_t> handPng(int w, int h, int depth, int colourType,
+                                  const std::vector<std::uint8_t>& rows,
+                                  const std::vector<std::uint8_t>& palette = {},
+                                  const std::vector<std::uint8_t>& transparency = {}) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    putBig32(header, static_cast<std::uint32_t>(w));
+    putBig32(header, static_cast<std::uint32_t>(h));
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0, 0});
+    putChunk(out, "IHDR", header);
+    if (!palette.empty()) {
+        putChunk(out, "PLTE", palette);
+    }
+    if (!transparency.empty()) {
+        putChunk(out, "tRNS", transparency);
+    }
+    std::vector<std::uint8_t> raw;
+    const std::size_t rowBytes = rows.size() / static_cast<std::size_t>(h);
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0); // filter: none
+        raw.insert(raw.end(), rows.begin() + static_cast<std::ptrdiff_t>(rowBytes * y),
+                   rows.begin() + static_cast<std::ptrdiff_t>(rowBytes * (y + 1)));
+    }
+    std::vector<std::uint8_t> z{0x78, 0x01, 0x01}; // zlib header, one final stored block
+    const auto length = static_cast<std::uint16_t>(raw.size());
+    z.insert(z.end(),
+             {static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8),
+              static_cast<std::uint8_t>(~length & 0xFF), static_cast<std::uint8_t>((~length >> 8) & 0xFF)});
+    z.insert(z.end(), raw.begin(), raw.end());
+    std::uint32_t a = 1, b = 0;
+    for (const std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBig32(z, (b << 16) | a);
+    putChunk(out, "IDAT", z);
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+// stb decodes some kinds straight into the picture's buffer and others through working buffers of the
+// very same size (a one pixel wide RGB picture inflates into exactly its RGBA size; 16-bit grey and
+// alpha is that size before it is narrowed): each comes out as the RGBA the file means.
+TEST(ImageDecoder, EveryPngColourTypeDecodesToItsRgba) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> png;
+        int width, height;
+        std::vector<std::uint8_t> rgba;
+    };
+    const Case cases[] = {
+        {"rgba", handPng(2, 1, 8, 6, {1, 2, 3, 4, 5, 6, 7, 8}), 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"rgb",
+         handPng(3, 1, 8, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+         3,
+         1,
+         {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
+        {"rgb, one pixel wide",
+         handPng(1, 3, 8, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+         1,
+         3,
+         {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
+        {"grey",
+         handPng(2, 2, 8, 0, {10, 20, 30, 40}),
+         2,
+         2,
+         {10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 40, 40, 40, 255}},
+        {"grey and alpha", handPng(2, 1, 8, 4, {10, 100, 20, 200}), 2, 1, {10, 10, 10, 100, 20, 20, 20, 200}},
+        {"grey and alpha, 16 bits",
+         handPng(2, 1, 16, 4, {10, 0, 100, 0, 20, 0, 200, 0}),
+         2,
+         1,
+         {10, 10, 10, 100, 20, 20, 20, 200}},
+        {"rgba, 16 bits", handPng(1, 1, 16, 6, {1, 0, 2, 0, 3, 0, 4, 0}), 1, 1, {1, 2, 3, 4}},
+        {"palette with transparency",
+         handPng(3, 1, 8, 3, {2, 0, 1}, {9, 8, 7, 6, 5, 4, 3, 2, 1}, {0, 128}),
+         3,
+         1,
+         {3, 2, 1, 255, 9, 8, 7, 0, 6, 5, 4, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = decodeImageMemory(c.png);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, c.width);
+        EXPECT_EQ(image->height, c.height);
+        EXPECT_EQ(image->rgba, c.rgba);
+    }
+}
+
 TEST(ImageDecoder, DecodesAPngAndReadsItsSizeFromTheHeader) {
     testing::PictureFolder folder;
     const auto path = (folder.path() / folder.solid("a.png", 7, 3, {10, 20, 30, 40})).string();

@@ -16,6 +16,7 @@
 #include "game/bath/bath_scene.hpp"
 #include "game/common/analytics_settings.hpp"
 #include "game/common/game_state.hpp"
+#include "game/common/view_squeeze.hpp"
 #include "game/dressup/dressup_scene.hpp"
 #include "game/salon/haircut_scene.hpp"
 #include "game/screens/splash_activity.hpp"
@@ -64,6 +65,22 @@ void frontScreens(Scenario& play, const Shoot& shot, const Shoot&) {
     shot();
     play.tap({772, 204}); // start -> pet choice
     play.frames(3);
+    shot();
+}
+
+// The host squeezes the view while the home screen shows, and lets it go again: below the squeezed
+// scene the window shows its clear colour, never what an earlier frame left there.
+void homeSqueezed(Scenario& play, const Shoot& shot, const Shoot&) {
+    play.tap({538, 203}); // play -> home
+    play.frames(3);
+    shot();
+    requestViewSqueeze("80");
+    play.frames(10);
+    shot();
+    play.wait(0.6);
+    shot();
+    requestViewSqueeze("100");
+    play.frames(10);
     shot();
 }
 
@@ -232,6 +249,7 @@ void PrintTo(const PlayCase& playCase, std::ostream* os) {
 
 const PlayCase kCases[] = {
     {"Front", &SplashActivity::scene, frontScreens},
+    {"HomeSqueezed", &SplashActivity::scene, homeSqueezed},
     {"DogBath", &Level3_Dog_Bath::scene, bath},
     {"CatBath", &Level4_Cat_Bath::scene, bath},
     {"DogBathScattered", &Level3_Dog_Bath::scene, bathScattered},
