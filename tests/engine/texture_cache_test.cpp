@@ -454,6 +454,33 @@ TEST_F(LaterTextureCacheTest, AContextLostWhileADecodeIsOutDecodesTheFileAgainAf
     EXPECT_EQ(renderer.uploads, 1);
 }
 
+TEST_F(LaterTextureCacheTest, APictureARestoreLeftForLaterAndDrawnEarlyStillDecodesTheLaterWay) {
+    pictures.solid("drawn.png", 4, 4, {255, 0, 0, 255});
+    pictures.solid("held.png", 4, 4, {0, 255, 0, 255});
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    const auto drawn = cache.addImage("drawn.png");
+    const auto held = cache.addImage("held.png");
+    for (int i = 0; i < 5; ++i) {
+        (void)frame(cache, {drawn.get()});
+    }
+    ASSERT_EQ(renderer.uploads, 2) << "held uploaded ahead";
+    renderer.contextLost();
+    cache.contextLost();
+    renderer.contextRestored();
+    cache.contextRestored();
+    EXPECT_EQ(later.started, 3) << "only what the last frame drew starts at once";
+    held->ready(); // wanted before its turn
+    EXPECT_EQ(later.started, 4) << "asked of the browser, not decoded on the frame";
+    EXPECT_EQ(renderer.uploads, 2);
+    for (int i = 0; i < 3; ++i) {
+        (void)frame(cache, {drawn.get(), held.get()});
+    }
+    ASSERT_NE(renderer.pixels(held->handle()), nullptr);
+    EXPECT_EQ(renderer.pixels(held->handle())->rgba[1], 255);
+    EXPECT_EQ(renderer.uploads, 4);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(LaterTextureCacheTest, AFailedDecodeDrawsTransparentAtItsSizeWithOneLine) {
     pictures.solid("a.png", 6, 3, {1, 2, 3, 255});
     struct Case {
