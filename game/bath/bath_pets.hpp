@@ -123,9 +123,13 @@ inline constexpr BathPet kCatBath{
     .dressupScreen = Screen::CatDressUp,
 };
 
-// What a bath shows the moment it is built (its wash layer's first snapshot and first frame), and so
-// what the pet choice gets ready ahead.
-inline std::array<std::string_view, 7> bathFirstPictures(const BathPet& pet) {
-    return {kBathBackground,     pet.firstPetPicture, kBathShortHand,       kBathDryHair,
-            pet.maskPictures[2], pet.maskPictures[3], kBathFirstShowerFrame};
+// A shower frame on the animation's second atlas page: the bath loads every frame when it is built, so
+// getting this one ready ahead gets that page ready too instead of uploading it while the bath is new.
+inline constexpr const char* kBathShowerSecondPageFrame = "Shower_Animation2_ipad.png";
+
+// What a bath shows the moment it is built (its wash layer's first snapshot and first frame) and the
+// shower's pages, and so what the pet choice gets ready ahead.
+inline std::array<std::string_view, 8> bathFirstPictures(const BathPet& pet) {
+    return {kBathBackground,     pet.firstPetPicture, kBathShortHand,        kBathDryHair,
+            pet.maskPictures[2], pet.maskPictures[3], kBathFirstShowerFrame, kBathShowerSecondPageFrame};
 }
