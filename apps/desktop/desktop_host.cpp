@@ -249,13 +249,13 @@ int DesktopHost::run() {
         if (!director.isAnimating()) {
             // Nothing to draw: sleep until something happens.
             if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
-                applyCommand(m_input.handle(event, director, windowId));
+                applyCommand(m_input.handle(event, *m_runtime, windowId));
             }
             nextFrame = Clock::now();
             continue;
         }
         while (!m_quit && SDL_PollEvent(&event)) {
-            applyCommand(m_input.handle(event, director, windowId));
+            applyCommand(m_input.handle(event, *m_runtime, windowId));
         }
         if (m_quit || !director.isAnimating()) {
             continue;

@@ -1,19 +1,25 @@
 #include "apps/desktop/desktop_input.hpp"
 
-#include "engine/director.hpp"
-#include "engine/touch.hpp"
+#include "engine/log.hpp"
+#include "runtime/runtime.hpp"
 
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace snug {
 namespace {
 
-// The mouse is finger 0, as the headless runner's finger; touches take the ids above it.
-constexpr int kMouseFinger = 0;
 constexpr std::array<const char*, 3> kSqueezeCycle = {"100", "90", "80"};
+
+static_assert(DesktopInput::kLastTouchFinger <= Runtime::kMaxTouchId, "every finger id must reach the game");
+
+void send(Runtime& runtime, TouchPhase phase, int id, float x, float y) {
+    const HostTouch touch{id, x, y};
+    runtime.touches(phase, {&touch, 1});
+}
 
 } // namespace
 
@@ -24,20 +30,18 @@ void DesktopInput::setSizes(int windowWidth, int windowHeight, int drawableWidth
     m_drawableHeight = drawableHeight > 0 ? drawableHeight : 1;
 }
 
-int DesktopInput::fingerId(std::int64_t sdlFinger) {
-    if (const auto it = m_fingers.find(sdlFinger); it != m_fingers.end()) {
-        return it->second.id;
-    }
+int DesktopInput::freeFingerId() const {
     // The smallest free id, so ids stay small however many touches come and go.
-    int id = kMouseFinger + 1;
-    while (std::any_of(m_fingers.begin(), m_fingers.end(),
-                       [id](const auto& entry) { return entry.second.id == id; })) {
-        ++id;
+    for (int id = kMouseFinger + 1; id <= kLastTouchFinger; ++id) {
+        if (std::none_of(m_fingers.begin(), m_fingers.end(),
+                         [id](const auto& entry) { return entry.second.id == id; })) {
+            return id;
+        }
     }
-    return id;
+    return -1;
 }
 
-HostCommand DesktopInput::handle(const SDL_Event& event, Director& director, std::uint32_t windowId) {
+HostCommand DesktopInput::handle(const SDL_Event& event, Runtime& runtime, std::uint32_t windowId) {
     const float mouseScaleX = static_cast<float>(m_drawableWidth) / static_cast<float>(m_windowWidth);
     const float mouseScaleY = static_cast<float>(m_drawableHeight) / static_cast<float>(m_windowHeight);
     switch (event.type) {
@@ -46,7 +50,7 @@ HostCommand DesktopInput::handle(const SDL_Event& event, Director& director, std
     case SDL_APP_WILLENTERBACKGROUND:
         if (!m_background) {
             m_background = true;
-            cancelTouches(director);
+            cancelTouches(runtime);
             return HostCommand::EnterBackground;
         }
         return HostCommand::None;
@@ -57,12 +61,12 @@ HostCommand DesktopInput::handle(const SDL_Event& event, Director& director, std
         }
         return HostCommand::None;
     case SDL_WINDOWEVENT:
-        return handleWindowEvent(event, director, windowId);
+        return handleWindowEvent(event, runtime, windowId);
     case SDL_KEYDOWN:
         if (event.key.windowID != windowId && event.key.windowID != 0) {
             return HostCommand::None;
         }
-        return handleKey(event, director);
+        return handleKey(event, runtime);
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as SDL_FINGER* events; SDL's mouse copies of them would press twice.
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
@@ -72,10 +76,7 @@ HostCommand DesktopInput::handle(const SDL_Event& event, Director& director, std
         m_mouseDown = true;
         m_mouseX = static_cast<float>(event.button.x) * mouseScaleX;
         m_mouseY = static_cast<float>(event.button.y) * mouseScaleY;
-        {
-            const TouchPoint point{kMouseFinger, {m_mouseX, m_mouseY}};
-            director.touchesBegan({&point, 1});
-        }
+        send(runtime, TouchPhase::Began, kMouseFinger, m_mouseX, m_mouseY);
         return HostCommand::None;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) {
@@ -83,10 +84,7 @@ HostCommand DesktopInput::handle(const SDL_Event& event, Director& director, std
         }
         m_mouseX = static_cast<float>(event.motion.x) * mouseScaleX;
         m_mouseY = static_cast<float>(event.motion.y) * mouseScaleY;
-        {
-            const TouchPoint point{kMouseFinger, {m_mouseX, m_mouseY}};
-            director.touchesMoved({&point, 1});
-        }
+        send(runtime, TouchPhase::Moved, kMouseFinger, m_mouseX, m_mouseY);
         return HostCommand::None;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
@@ -96,41 +94,59 @@ HostCommand DesktopInput::handle(const SDL_Event& event, Director& director, std
         m_mouseDown = false;
         m_mouseX = static_cast<float>(event.button.x) * mouseScaleX;
         m_mouseY = static_cast<float>(event.button.y) * mouseScaleY;
-        {
-            const TouchPoint point{kMouseFinger, {m_mouseX, m_mouseY}};
-            director.touchesEnded({&point, 1});
-        }
+        send(runtime, TouchPhase::Ended, kMouseFinger, m_mouseX, m_mouseY);
         return HostCommand::None;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const bool known = m_fingers.count(event.tfinger.fingerId) != 0;
-        if ((event.type != SDL_FINGERDOWN && !known) ||
-            (event.type == SDL_FINGERDOWN && (known || m_background))) {
-            return HostCommand::None;
-        }
-        const Finger finger{fingerId(event.tfinger.fingerId),
-                            event.tfinger.x * static_cast<float>(m_drawableWidth),
-                            event.tfinger.y * static_cast<float>(m_drawableHeight)};
-        const TouchPoint point{finger.id, {finger.x, finger.y}};
-        if (event.type == SDL_FINGERDOWN) {
-            m_fingers[event.tfinger.fingerId] = finger;
-            director.touchesBegan({&point, 1});
-        } else if (event.type == SDL_FINGERMOTION) {
-            m_fingers[event.tfinger.fingerId] = finger;
-            director.touchesMoved({&point, 1});
-        } else {
-            m_fingers.erase(event.tfinger.fingerId);
-            director.touchesEnded({&point, 1});
-        }
+    case SDL_FINGERUP:
+        handleFinger(event, runtime);
         return HostCommand::None;
-    }
     default:
         return HostCommand::None;
     }
 }
 
-HostCommand DesktopInput::handleWindowEvent(const SDL_Event& event, Director& director,
+void DesktopInput::handleFinger(const SDL_Event& event, Runtime& runtime) {
+    const float x = event.tfinger.x * static_cast<float>(m_drawableWidth);
+    const float y = event.tfinger.y * static_cast<float>(m_drawableHeight);
+    const bool finite = std::isfinite(x) && std::isfinite(y);
+    const auto known = m_fingers.find(event.tfinger.fingerId);
+    if (event.type == SDL_FINGERDOWN) {
+        if (known != m_fingers.end() || m_background) {
+            return;
+        }
+        const int id = freeFingerId();
+        if (id < 0) {
+            log("desktop: a new touch while the finger ids %d..%d are all down: dropped", kMouseFinger + 1,
+                kLastTouchFinger);
+            return;
+        }
+        // A place that is no number goes to the runtime as it came (the runtime drops it) but is not
+        // kept: a later lift or cancel is sent from the last place that was a number.
+        m_fingers[event.tfinger.fingerId] = Finger{id, finite ? x : 0.0f, finite ? y : 0.0f};
+        send(runtime, TouchPhase::Began, id, x, y);
+        return;
+    }
+    if (known == m_fingers.end()) {
+        return;
+    }
+    Finger& finger = known->second;
+    if (finite) {
+        finger.x = x;
+        finger.y = y;
+    }
+    if (event.type == SDL_FINGERMOTION) {
+        send(runtime, TouchPhase::Moved, finger.id, x, y);
+        return;
+    }
+    // The finger lifts where it last was when SDL's place for it is no number: the game must hear
+    // of the end, or it would keep the finger down for good.
+    const Finger lifted = finger;
+    m_fingers.erase(known);
+    send(runtime, TouchPhase::Ended, lifted.id, lifted.x, lifted.y);
+}
+
+HostCommand DesktopInput::handleWindowEvent(const SDL_Event& event, Runtime& runtime,
                                             std::uint32_t windowId) {
     if (event.window.windowID != windowId) {
         return HostCommand::None;
@@ -146,7 +162,7 @@ HostCommand DesktopInput::handleWindowEvent(const SDL_Event& event, Director& di
             return HostCommand::None;
         }
         m_background = true;
-        cancelTouches(director);
+        cancelTouches(runtime);
         return HostCommand::EnterBackground;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -160,7 +176,7 @@ HostCommand DesktopInput::handleWindowEvent(const SDL_Event& event, Director& di
     }
 }
 
-HostCommand DesktopInput::handleKey(const SDL_Event& event, Director& director) {
+HostCommand DesktopInput::handleKey(const SDL_Event& event, Runtime& runtime) {
     if (event.key.repeat != 0) {
         return HostCommand::None;
     }
@@ -168,7 +184,9 @@ HostCommand DesktopInput::handleKey(const SDL_Event& event, Director& director) 
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK:
-        director.backKey();
+        // The desktop has no back animation of its own: where the game would let the host leave, the
+        // window simply stays.
+        (void)runtime.back();
         return HostCommand::None;
     case SDLK_s:
         if (!m_debugKeys) {
@@ -191,18 +209,18 @@ HostCommand DesktopInput::handleKey(const SDL_Event& event, Director& director) 
     }
 }
 
-void DesktopInput::cancelTouches(Director& director) {
-    std::vector<TouchPoint> points;
+void DesktopInput::cancelTouches(Runtime& runtime) {
+    std::vector<HostTouch> points;
     if (m_mouseDown) {
-        points.push_back({kMouseFinger, {m_mouseX, m_mouseY}});
+        points.push_back({kMouseFinger, m_mouseX, m_mouseY});
         m_mouseDown = false;
     }
     for (const auto& [key, finger] : m_fingers) {
-        points.push_back({finger.id, {finger.x, finger.y}});
+        points.push_back({finger.id, finger.x, finger.y});
     }
     m_fingers.clear();
     if (!points.empty()) {
-        director.touchesCancelled(points);
+        runtime.touches(TouchPhase::Cancelled, points);
     }
 }
 

@@ -8,10 +8,10 @@ union SDL_Event;
 
 namespace snug {
 
-class Director;
+class Runtime;
 
 // What an SDL event asks of the desktop host, beyond the touches and back key that go straight to the
-// director.
+// runtime.
 enum class HostCommand {
     None,
     Quit,
@@ -31,24 +31,30 @@ inline constexpr const char* kDesktopKeyHelp =
 inline constexpr const char* kDesktopDebugKeyHelp =
     "S: view squeeze 100 -> 90 -> 80 -> 100   F9: lose and rebuild the GL context";
 
-// Turns SDL events into the game's input: the left mouse button as one finger, real touches
-// (SDL_FINGER*) as further fingers, Escape, Backspace and AC_Back as the back key. It owns the
-// finger ids it hands out; the director it is given must outlive each handle() call.
+// Turns SDL events into the runtime's input: the left mouse button as finger 0, real touches
+// (SDL_FINGER*) as fingers 1..63, Escape, Backspace and AC_Back as the back key. SDL's 64-bit finger
+// ids map onto small ids that stay the same while the finger is down and are handed out again once it
+// is lifted; a finger that finds every id taken is dropped with one log line. The runtime checks every
+// point (a NaN never reaches the game); the runtime it is given must outlive each handle() call.
 class DesktopInput {
 public:
+    // The id the left mouse button's finger has; touches take the ids above it, up to this.
+    static constexpr int kMouseFinger = 0;
+    static constexpr int kLastTouchFinger = 63;
+
     // The sizes that map event coordinates onto drawable pixels, which the director's frame size uses.
     // Mouse events come in window coordinates; touch events as fractions of the window.
     void setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
-    // Feeds one event to the director or returns what the host must do with it. `windowId` is the
+    // Feeds one event to the runtime or returns what the host must do with it. `windowId` is the
     // game window's SDL id: other windows' events (a message box's) are ignored.
-    HostCommand handle(const SDL_Event& event, Director& director, std::uint32_t windowId);
+    HostCommand handle(const SDL_Event& event, Runtime& runtime, std::uint32_t windowId);
 
     // Whether S and F9 (the view squeeze and the context loss) do anything; off unless asked for.
     void setDebugKeys(bool on) { m_debugKeys = on; }
 
     // Ends every finger that is down, as a touch cancel (the window lost focus mid-drag).
-    void cancelTouches(Director& director);
+    void cancelTouches(Runtime& runtime);
 
     // The squeeze percent the last HostCommand::Squeeze asked for ("90", "80", "100").
     [[nodiscard]] const std::string& squeezeText() const { return m_squeezeText; }
@@ -57,9 +63,11 @@ public:
     [[nodiscard]] std::size_t fingersDown() const { return m_fingers.size() + (m_mouseDown ? 1 : 0); }
 
 private:
-    HostCommand handleWindowEvent(const SDL_Event& event, Director& director, std::uint32_t windowId);
-    HostCommand handleKey(const SDL_Event& event, Director& director);
-    int fingerId(std::int64_t sdlFinger);
+    HostCommand handleWindowEvent(const SDL_Event& event, Runtime& runtime, std::uint32_t windowId);
+    HostCommand handleKey(const SDL_Event& event, Runtime& runtime);
+    void handleFinger(const SDL_Event& event, Runtime& runtime);
+    // The smallest id no finger down has, or -1 when all are taken.
+    [[nodiscard]] int freeFingerId() const;
 
     int m_windowWidth = 1, m_windowHeight = 1;
     int m_drawableWidth = 1, m_drawableHeight = 1;
@@ -67,7 +75,7 @@ private:
     float m_mouseX = 0, m_mouseY = 0; // drawable pixels
     struct Finger {
         int id;
-        float x, y; // drawable pixels
+        float x, y; // drawable pixels, the last finite place SDL reported
     };
     std::map<std::int64_t, Finger> m_fingers; // by SDL's finger id
     bool m_background = false;

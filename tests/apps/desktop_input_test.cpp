@@ -1,13 +1,18 @@
-// The desktop's event mapping, fed with SDL events built by hand: no window, no video driver.
+// The desktop's event mapping, fed with SDL events built by hand: no window, no video driver. The
+// events go through a runtime on the recording fakes to a layer that writes down what reaches the game.
 
 #include "apps/desktop/desktop_input.hpp"
 #include "engine/layer.hpp"
+#include "runtime/runtime.hpp"
 #include "tests/support/fake_services.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace snug {
@@ -95,21 +100,42 @@ SDL_Event windowEvent(Uint8 what, Uint32 window = kWindow) {
 class DesktopInputTest : public ::testing::Test {
 protected:
     DesktopInputTest() {
+        RuntimeConfig config;
+        config.services = m_fakes.services();
+        config.assetFolder = SNUG_TEST_ASSET_DIR;
+        m_runtime = std::make_unique<Runtime>(std::move(config));
+        EXPECT_TRUE(m_runtime->surfaceCreated(1024, 768));
+        m_runtime->step();
+        // The game's first screen gives way to the recording layer.
         auto scene = Scene::create();
         auto layer = std::make_shared<RecordingLayer>();
         layer->setTouchEnabled(true);
         layer->setBackKeyEnabled(true);
         m_layer = layer.get();
         scene->addChild(layer);
-        m_engine.director().runWithScene(scene);
+        m_scene = scene.get();
+        m_runtime->director().replaceScene(scene);
+        m_runtime->step();
         // A high-density display: the drawable has twice the window's coordinates.
         m_input.setSizes(512, 384, 1024, 768);
     }
+    ~DesktopInputTest() override {
+        EXPECT_EQ(m_runtime->director().runningScene(), m_scene) << "the recording layer ran throughout";
+    }
 
-    HostCommand feed(const SDL_Event& event) { return m_input.handle(event, m_engine.director(), kWindow); }
+    HostCommand feed(const SDL_Event& event) { return m_input.handle(event, *m_runtime, kWindow); }
+    [[nodiscard]] std::size_t droppedLines() const {
+        std::size_t n = 0;
+        for (const std::string& line : m_fakes.log.lines()) {
+            n += line.find("dropped") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
 
-    testing::EngineFixture m_engine;
+    testing::FakeServices m_fakes;
+    std::unique_ptr<Runtime> m_runtime;
     RecordingLayer* m_layer = nullptr;
+    Scene* m_scene = nullptr;
     DesktopInput m_input;
 };
 
@@ -141,6 +167,46 @@ TEST_F(DesktopInputTest, TouchesAreFurtherFingersWithSmallReusedIds) {
               (std::vector<std::string>{"began 1 512,192", "began 2 0,768", "moved 1 256,384",
                                         "ended 1 256,384", "began 1 1024,0"}));
     EXPECT_EQ(m_input.fingersDown(), 2u);
+}
+
+TEST_F(DesktopInputTest, AFingerBeyondTheLastIdIsDroppedWithOneLineAndItsIdComesBackOnLift) {
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
+    constexpr SDL_FingerID kFirst = 1'000'000'000'000LL; // SDL's ids are 64-bit and need not be small
+    for (SDL_FingerID f = kFirst; f < kFirst + DesktopInput::kLastTouchFinger; ++f) {
+        feed(finger(SDL_FINGERDOWN, f, 0.5f, 0.5f));
+    }
+    ASSERT_EQ(m_layer->events.size(), 64u);
+    EXPECT_EQ(m_layer->events.back(), "began 63 512,384");
+    EXPECT_EQ(m_input.fingersDown(), 64u);
+    m_layer->events.clear();
+    m_fakes.log.clear();
+
+    // The 65th finger down: one line, and nothing of it reaches the game, its moves and lift included.
+    feed(finger(SDL_FINGERDOWN, -1, 0.25f, 0.25f));
+    feed(finger(SDL_FINGERMOTION, -1, 0.3f, 0.3f));
+    feed(finger(SDL_FINGERUP, -1, 0.3f, 0.3f));
+    EXPECT_TRUE(m_layer->events.empty());
+    EXPECT_EQ(droppedLines(), 1u);
+    EXPECT_EQ(m_input.fingersDown(), 64u);
+
+    // A lifted finger's id goes to the next finger down.
+    feed(finger(SDL_FINGERUP, kFirst + 9, 0.5f, 0.5f));
+    feed(finger(SDL_FINGERDOWN, -2, 0.0f, 0.0f));
+    EXPECT_EQ(m_layer->events, (std::vector<std::string>{"ended 10 512,384", "began 10 0,0"}));
+}
+
+TEST_F(DesktopInputTest, APlaceThatIsNoNumberNeverReachesTheGameAndTheFingerStillEnds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    feed(finger(SDL_FINGERDOWN, 11, nan, 0.5f));
+    feed(finger(SDL_FINGERUP, 11, 0.5f, 0.5f)); // the game never saw it go down: an end it ignores
+    feed(finger(SDL_FINGERDOWN, 12, 0.25f, 0.5f));
+    feed(finger(SDL_FINGERMOTION, 12, 0.5f, inf));
+    feed(finger(SDL_FINGERUP, 12, nan, nan));
+    EXPECT_EQ(m_layer->events, (std::vector<std::string>{"began 1 256,384", "ended 1 256,384"}))
+        << "the lift comes where the finger last had a place";
+    EXPECT_EQ(droppedLines(), 2u) << "the runtime tells of the down and the move it dropped";
+    EXPECT_EQ(m_input.fingersDown(), 0u);
 }
 
 TEST_F(DesktopInputTest, EscapeBackspaceAndAcBackAreTheBackKeyOncePerPress) {

@@ -48,12 +48,16 @@ Vec2 GameHost::toView(Vec2 design) const {
     return m_director->convertToView(design);
 }
 
+void GameHost::tourFinger(TouchPhase phase) {
+    const HostTouch touch{kTourFinger, m_finger.x, m_finger.y};
+    m_runtime->touches(phase, {&touch, 1});
+    frame();
+}
+
 void GameHost::press(Vec2 design) {
     m_finger = toView(design);
     m_fingerDown = true;
-    const TouchPoint point{kTourFinger, m_finger};
-    m_director->touchesBegan({&point, 1});
-    frame();
+    tourFinger(TouchPhase::Began);
 }
 
 void GameHost::move(Vec2 design) {
@@ -61,9 +65,7 @@ void GameHost::move(Vec2 design) {
         return;
     }
     m_finger = toView(design);
-    const TouchPoint point{kTourFinger, m_finger};
-    m_director->touchesMoved({&point, 1});
-    frame();
+    tourFinger(TouchPhase::Moved);
 }
 
 void GameHost::release() {
@@ -71,12 +73,13 @@ void GameHost::release() {
         return;
     }
     m_fingerDown = false;
-    const TouchPoint point{kTourFinger, m_finger};
-    m_director->touchesEnded({&point, 1});
-    frame();
+    tourFinger(TouchPhase::Ended);
 }
 
 void GameHost::touches(TouchPhase phase, std::span<const Finger> fingers) {
+    // Straight to the director, past the runtime's checks: the monkey's bad events include points far
+    // outside the window (beyond what the runtime lets through), and every seed's run and replay stay
+    // as they were recorded only while those points still reach the game.
     std::vector<TouchPoint> points;
     points.reserve(fingers.size());
     for (const Finger& f : fingers) {
@@ -100,7 +103,8 @@ void GameHost::touches(TouchPhase phase, std::span<const Finger> fingers) {
 }
 
 void GameHost::backKey() {
-    m_director->backKey();
+    // Whether the game would let a host leave here does not matter: the monkey stays.
+    (void)m_runtime->back();
     frame();
 }
 

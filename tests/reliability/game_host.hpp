@@ -7,6 +7,7 @@
 #include "engine/backends/fake/recording_http.hpp"
 #include "engine/backends/null/null_renderer.hpp"
 #include "engine/geometry.hpp"
+#include "runtime/runtime.hpp"
 #include "tests/reliability/audited_audio.hpp"
 
 #include <functional>
@@ -19,15 +20,12 @@ class AudioPlayer;
 class Director;
 class HttpClient;
 class Renderer;
-class Runtime;
 class Store;
 } // namespace snug
 
 namespace snug::reliability {
 
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-// One finger of a multi-touch event, in design units.
+// One finger of a multi-touch event, in design units. Its phases are the runtime's (snug::TouchPhase).
 struct Finger {
     int id = 0;
     Vec2 at;
@@ -47,13 +45,14 @@ struct HostParts {
     std::function<bool()> recreateContext;
 };
 
-// The game as snugtail_headless runs it, through the application's one start-up path: each input
-// event is followed by one frame, frames are skipped while the app is in the background, a context
-// loss ends in the app's surface-created call. A tour played here does what it does in the runner, so
-// a replay written from here can be handed to the runner. The parts not given are recording fakes: the
-// null renderer, an audio player whose ids are audited, an HTTP client that sends nothing, a store in
-// memory and a host bridge whose lookups all fail (there is no Java VM).
-// One at a time: it plays on a runtime of its own, which starts from the game's initial state.
+// The game as snugtail_headless runs it, through the application's one start-up path and the runtime's
+// host API (the tour finger and the back key as a host sends them): each input event is followed by
+// one frame, frames are
+// skipped while the app is in the background, a context loss ends in the app's surface-created call. A tour
+// played here does what it does in the runner, so a replay written from here can be handed to the runner. The
+// parts not given are recording fakes: the null renderer, an audio player whose ids are audited, an HTTP
+// client that sends nothing, a store in memory and a host bridge whose lookups all fail (there is no Java
+// VM). One at a time: it plays on a runtime of its own, which starts from the game's initial state.
 class GameHost {
 public:
     explicit GameHost(const std::string& assetDir, HostParts parts = {}, int width = 1024, int height = 768);
@@ -69,6 +68,7 @@ public:
     [[nodiscard]] bool fingerDown() const { return m_fingerDown; }
 
     // --- several fingers in one event, which a tour cannot say; then one frame -----------------------
+    // These reach the director unchecked, so the monkey's points far outside the window still do.
     void touches(TouchPhase phase, std::span<const Finger> fingers);
 
     void backKey();
@@ -100,6 +100,8 @@ public:
 
 private:
     [[nodiscard]] Vec2 toView(Vec2 design) const;
+    // The tour finger at m_finger in `phase`, then one frame.
+    void tourFinger(TouchPhase phase);
 
     int m_width;
     int m_height;

@@ -17,22 +17,19 @@ namespace {
 constexpr std::string_view kDirective = "#@";
 constexpr std::string_view kTouches = "touches";
 
-struct PhaseWord {
-    TouchPhase phase;
-    std::string_view word;
-};
-constexpr PhaseWord kPhases[] = {{TouchPhase::Began, "began"},
-                                 {TouchPhase::Moved, "moved"},
-                                 {TouchPhase::Ended, "ended"},
-                                 {TouchPhase::Cancelled, "cancelled"}};
+constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
+                                  TouchPhase::Cancelled};
 
-std::string_view phaseWord(TouchPhase phase) {
-    for (const PhaseWord& p : kPhases) {
-        if (p.phase == phase) {
-            return p.word;
+// The phase whose runtime name is "touches <word>", as a replay line spells it.
+const TouchPhase* phaseOfWord(std::string_view word) {
+    for (const TouchPhase& phase : kPhases) {
+        const std::string_view name = touchPhaseName(phase);
+        if (name.size() == kTouches.size() + 1 + word.size() && name.starts_with(kTouches) &&
+            name[kTouches.size()] == ' ' && name.ends_with(word)) {
+            return &phase;
         }
     }
-    return "?";
+    return nullptr;
 }
 
 // The shortest text that reads back as exactly this value.
@@ -75,12 +72,7 @@ bool parseDirective(std::string_view rest, ReplayStep& step, std::string& error)
         error = "a multi-touch line reads '#@ touches PHASE ID X Y ...'";
         return false;
     }
-    const PhaseWord* phase = nullptr;
-    for (const PhaseWord& p : kPhases) {
-        if (p.word == w[1]) {
-            phase = &p;
-        }
-    }
+    const TouchPhase* phase = phaseOfWord(w[1]);
     if (!phase) {
         error = "unknown touch phase";
         return false;
@@ -90,7 +82,7 @@ bool parseDirective(std::string_view rest, ReplayStep& step, std::string& error)
         return false;
     }
     step.isTouches = true;
-    step.phase = phase->phase;
+    step.phase = *phase;
     for (std::size_t i = 2; i < w.size(); i += 3) {
         Finger f;
         if (!parseWord(w[i], f.id) || !parseWord(w[i + 1], f.at.x) || !parseWord(w[i + 2], f.at.y)) {
@@ -144,7 +136,8 @@ std::string describeReplayStep(const ReplayStep& step) {
         return describeTourStep(step.tour);
     }
     std::string out(kDirective);
-    out.append(" ").append(kTouches).append(" ").append(phaseWord(step.phase));
+    // "touches began" and the like: the runtime's own names for the phases.
+    out.append(" ").append(touchPhaseName(step.phase));
     for (const Finger& f : step.fingers) {
         out.append(" ")
             .append(std::to_string(f.id))
