@@ -36,6 +36,7 @@ import urllib.parse
 GAME_FILES = ["snugtail.js", "snugtail.wasm"]
 PAGE_FILES = ["index.html", "loader.js", "manifest.webmanifest"]
 ICON_SIZES = [192, 512]
+FAVICON = "favicon.ico"
 # The icon's picture: the happy dog, on the page's sky blue.
 ICON_PICTURE = "Dog_Happy_Play_Animation1.png"
 ICON_BACKGROUND = "0x7ec8e3"
@@ -187,6 +188,9 @@ def write_icons(ffmpeg, assets, out):
              "[1:v]scale=%d:%d:force_original_aspect_ratio=decrease[p];"
              "[0:v][p]overlay=(W-w)/2:(H-h)/2:format=auto" % (inner, inner),
              "-frames:v", "1", "-pix_fmt", "rgb24", os.path.join(out, "icon-%d.png" % size)])
+    # Browsers ask for /favicon.ico wherever a document names no icon (a picture opened on its own, say).
+    run([ffmpeg, "-loglevel", "error", "-y", "-i", os.path.join(out, "icon-%d.png" % ICON_SIZES[0]),
+         "-vf", "scale=48:48,format=rgba", "-c:v", "png", os.path.join(out, FAVICON)])
 
 
 def main():
@@ -219,7 +223,8 @@ def main():
     bundles = write_bundles(args.cwebp, cache, args.assets, args.out)
     write_icons(args.ffmpeg, args.assets, args.out)
 
-    served = PAGE_FILES + GAME_FILES + ["assets.json"] + bundles + ["icon-%d.png" % s for s in ICON_SIZES]
+    icons = ["icon-%d.png" % s for s in ICON_SIZES] + [FAVICON]
+    served = PAGE_FILES + GAME_FILES + ["assets.json"] + bundles + icons
     digest = hashlib.sha256()
     for name in served:
         with open(os.path.join(args.out, name), "rb") as f:

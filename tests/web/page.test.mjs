@@ -48,6 +48,11 @@ test('progress bar, manifest and icons', async (t) => {
     for (let i = 0; i < png.rgba.length; i += 4 * 97) colours.add(png.rgba.slice(i, i + 3).join());
     assert.ok(colours.size > 20, `${icon.src} is nearly one colour`);
   }
+  // The icon browsers ask for by name wherever a document names none (a picture opened on its own).
+  const favicon = await fetchBytes(new URL('/favicon.ico', manifestUrl).href);
+  assert.deepEqual([...favicon.subarray(0, 6)], [0, 0, 1, 0, 1, 0], 'not an icon file of one picture');
+  const inside = decodePng(favicon.subarray(favicon.readUInt32LE(18)));
+  assert.equal(`${inside.width}x${inside.height}`, '48x48');
   assert.deepEqual(site.log.errors, []);
   site.checkOrigin();
 });
