@@ -107,7 +107,9 @@
   }
 
   // Whether this browser's Web Audio decodes Opus in Ogg (a tenth of a second of silence), asked once
-  // at start, on an offline context, since the page has had no gesture yet.
+  // at start, on an offline context, since the page has had no gesture yet. The decoded length must be
+  // the tenth of a second exactly: a decoder that kept the codec's delay or padding (the Ogg stream's
+  // pre-skip and last granule say what to drop) would put a gap into every loop of the music.
   var OPUS_PROBE = 'T2dnUwACAAAAAAAAAAAAAAAAAAAAAAIotXIBE09wdXNIZWFkAQE4AYC7AAAAAABPZ2dTAAAAAAAAAAAAAAAAAAABAAAASZW+' +
     'VAEuT3B1c1RhZ3MGAAAAZmZtcGVnAQAAABQAAABlbmNvZGVyPUxhdmMgbGlib3B1c09nZ1MABPgTAAAAAAAAAAAAAAIAAABB' +
     'ShkFBgcGBgYGBggL5jsjq2AICKyzDsYICKyzDsYICKyzDsYICKyzDsYICKyzDsY=';
@@ -119,7 +121,7 @@
     return new Promise(function (resolve) {
       try {
         new Context(1, 1, 44100).decodeAudioData(bytes.buffer, function (buffer) {
-          resolve(buffer.length > 0);
+          resolve(Math.abs(buffer.length - 4410) <= 2);
         }, function () { resolve(false); });
       } catch (e) {
         resolve(false);
