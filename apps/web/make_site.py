@@ -115,8 +115,8 @@ def webp_of_png(cwebp, cache, data):
 # bundles' "mp3" forms for a browser without Opus. The music (soft synthesised loops, mono, almost
 # nothing above 8 kHz, 2.3 MB as MP3 and so most of the page's sound) at 20 kbps nominal: the encoder's
 # VBR spends about 26 kbps on these tracks, a quarter of the MP3's bytes, and the decoded tracks agree
-# with the MP3's samples at about 18 dB signal to noise. At 21 kbps the encoder switches to a costlier
-# mode: 44% more bytes for 3.6 dB, which would take the first visit over 6 MB. The effects are short
+# with the MP3's samples at about 18 dB signal to noise. From 21 kbps nominal the encoder's VBR jumps:
+# 44% more bytes for 3.6 dB, which would take the first visit over 6 MB. The effects are short
 # clicks and splashes, where a sharp attack is the whole sound: 32 kbps, still a third of their bytes.
 SOUNDS = [
     (["*BgSound.mp3"], ["-b:a", "20k"]),
