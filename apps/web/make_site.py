@@ -13,10 +13,12 @@ assets.json names each bundle's files with their offsets and sizes, and the pict
 picture outside the front, so that a scene built before its bundle has come can wait at the right size.
 The browser decodes the pictures: JPEGs go in as they are, PNGs as lossless WebP (cwebp, with the
 colour under transparent pixels kept exact, since filtering at a picture's edges reads it), unless the
-WebP is no smaller. A bundle that holds WebP pictures also comes in a PNG form (bundle-NAME-png.HASH.pack,
-named in assets.json as the bundle's "png"), for a browser without WebP. The game tells the formats
-apart by their bytes, so the names stay as the game spells them. WebP files are kept in a cache folder
-by the PNG's hash, since the strongest compression takes seconds a picture. The service worker's
+WebP is no smaller. The sounds go in as Opus in Ogg (SOUNDS below), a quarter to a third of the bytes. A
+bundle that holds WebP pictures or Opus sounds also comes in the forms a browser without them needs
+(bundle-NAME-png, -mp3 and -png-mp3, named in assets.json under the bundle's "forms"), with the pictures
+as PNG or the sounds as the game's own MP3 and M4A files. The game tells the formats apart by their bytes, so the
+names stay as the game spells them. WebP and Opus files are kept in a cache folder by their source's
+hash, since the strongest compression takes seconds a picture. The service worker's
 version is a hash of everything it serves, so a changed file means a new cache. An analytics endpoint, when given, is written into the page (the
 game reads it from there) and its origin into the page's content security policy, the one other place
 the page may then reach.
@@ -110,6 +112,50 @@ def webp_of_png(cwebp, cache, data):
     return webp if len(webp) < len(data) else data
 
 
+# The sounds the page plays as Opus in Ogg, and how: the game's own MP3 and M4A files stay in the
+# bundles' "mp3" forms for a browser without Opus. The music (soft synthesised loops, mono, almost
+# nothing above 8 kHz, 2.3 MB as MP3 and so most of the page's sound) at 20 kbps nominal: the encoder's
+# VBR spends about 26 kbps on these tracks, a quarter of the MP3's bytes, and the decoded tracks agree
+# with the MP3's samples at about 18 dB signal to noise. From 21 kbps nominal the encoder's VBR jumps:
+# 44% more bytes for 3.6 dB, which would take the first visit over 6 MB. The effects are short
+# clicks and splashes, where a sharp attack is the whole sound: 32 kbps, still a third of their bytes.
+SOUNDS = [
+    (["*BgSound.mp3"], ["-b:a", "20k"]),
+    (["*.mp3", "*.m4a"], ["-b:a", "32k"]),
+]
+OPUS_SETTINGS = ["-c:a", "libopus", "-vbr", "on", "-compression_level", "10", "-application", "audio", "-ac", "1"]
+
+
+def opus_rate(name):
+    """The bit rate settings of the sound `name` as Opus, or None for a file that is no sound."""
+    for patterns, rate in SOUNDS:
+        if any(fnmatch.fnmatchcase(name, pattern) for pattern in patterns):
+            return rate
+    return None
+
+
+def opus_of_sound(ffmpeg, cache, data, rate):
+    """The sound as Opus in Ogg: the same samples end to end (the Ogg stream's pre-skip and last
+    granule trim the codec's delay and padding), so a loop stays seamless."""
+    os.makedirs(cache, exist_ok=True)
+    settings = OPUS_SETTINGS + rate
+    key = hashlib.sha256(data + json.dumps(settings).encode()).hexdigest()
+    kept = os.path.join(cache, key + ".opus")
+    if not os.path.isfile(kept):
+        with tempfile.TemporaryDirectory() as scratch:
+            source = os.path.join(scratch, "in")
+            with open(source, "wb") as f:
+                f.write(data)
+            out = os.path.join(scratch, "out.opus")
+            # Bit-exact: the same sound gives the same bytes (the Ogg serial number is not random),
+            # so an unchanged build keeps its bundle names and the players' caches.
+            run([ffmpeg, "-loglevel", "error", "-y", "-i", source, "-map", "0:a", "-map_metadata", "-1",
+                 "-fflags", "+bitexact", "-flags:a", "+bitexact"] + settings + ["-f", "ogg", out])
+            os.replace(out, kept)
+    with open(kept, "rb") as f:
+        return f.read()
+
+
 def origin_of(url):
     if not url:
         return ""
@@ -147,7 +193,7 @@ def write_pack(out, stem, contents):
     return {"file": file, "bytes": offset, "files": entries}
 
 
-def write_bundles(cwebp, cache, assets, out):
+def write_bundles(ffmpeg, cwebp, cache, assets, out):
     """Writes the bundles and assets.json; returns the bundles' file names."""
     packed = packed_pictures(assets)
     names = sorted(n for n in os.listdir(assets)
@@ -157,18 +203,37 @@ def write_bundles(cwebp, cache, assets, out):
         with open(os.path.join(assets, name), "rb") as f:
             originals[name] = f.read()
     pngs = [n for n in names if png_size(originals[n])]
+    sounds = [n for n in names if opus_rate(n)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
         webps = dict(zip(pngs, pool.map(lambda n: webp_of_png(cwebp, cache, originals[n]), pngs)))
+        opus = dict(zip(sounds, pool.map(lambda n: opus_of_sound(ffmpeg, cache, originals[n], opus_rate(n)), sounds)))
     index = {"bundles": [], "sizes": {}}
     files = []
     for bundle, _ in BUNDLES:
         mine = [n for n in names if bundle_of(n) == bundle]
+
+        def form(pictures, tracks):
+            return [(n, pictures.get(n, tracks.get(n, originals[n]))) for n in mine]
+
         entry = {"name": bundle}
-        entry.update(write_pack(out, "bundle-" + bundle, [(n, webps.get(n, originals[n])) for n in mine]))
+        entry.update(write_pack(out, "bundle-" + bundle, form(webps, opus)))
         files.append(entry["file"])
-        if any(webps.get(n, originals[n]) is not originals[n] for n in mine):
-            entry["png"] = write_pack(out, "bundle-%s-png" % bundle, [(n, originals[n]) for n in mine])
-            files.append(entry["png"]["file"])
+        # Only the forms that differ from the first: a browser lacking WebP or Opus takes the one
+        # without what it lacks (apps/web/page/loader.js).
+        has_webp = any(webps.get(n, originals[n]) is not originals[n] for n in mine)
+        has_opus = any(n in opus for n in mine)
+        forms = {}
+        if has_webp:
+            forms["png"] = form({}, opus)
+        if has_opus:
+            forms["mp3"] = form(webps, {})
+        if has_webp and has_opus:
+            forms["png-mp3"] = form({}, {})
+        if forms:
+            entry["forms"] = {}
+        for key, contents in forms.items():
+            entry["forms"][key] = write_pack(out, "bundle-%s-%s" % (bundle, key), contents)
+            files.append(entry["forms"][key]["file"])
         for name in mine:
             size = png_size(originals[name]) or jpeg_size(originals[name])
             if bundle != BUNDLES[0][0] and size:
@@ -201,7 +266,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--ffmpeg", default="ffmpeg")
     parser.add_argument("--cwebp", default="cwebp")
-    parser.add_argument("--cache", default=None, help="where WebP pictures are kept between builds")
+    parser.add_argument("--cache", default=None, help="where WebP pictures and Opus music are kept between builds")
     parser.add_argument("--analytics", default="", help="analytics collection base; empty keeps it off")
     args = parser.parse_args()
 
@@ -220,7 +285,7 @@ def main():
     with open(html, "w") as f:
         f.write(text.replace("@CONNECT_EXTRA@", origin_of(args.analytics)).replace("@ANALYTICS@", args.analytics))
     cache = args.cache or os.path.join(args.out, os.pardir, "webp-cache")
-    bundles = write_bundles(args.cwebp, cache, args.assets, args.out)
+    bundles = write_bundles(args.ffmpeg, args.cwebp, cache, args.assets, args.out)
     write_icons(args.ffmpeg, args.assets, args.out)
 
     icons = ["icon-%d.png" % s for s in ICON_SIZES] + [FAVICON]

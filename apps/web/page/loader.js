@@ -2,7 +2,8 @@
 // (snugtail.js and its wasm) and its front bundle in parallel from this origin with a progress bar,
 // starts the game, and then fetches the activity bundles in the background while the child plays.
 //
-// The query may ask for test modes: ?frames=manual draws frames only when asked (Module._snug_web_frames).
+// The query may ask for test modes: ?frames=manual draws frames only when asked (Module._snug_web_frames);
+// ?pictures=png and ?music=mp3 take the forms of the bundles a browser without WebP or Opus gets.
 (function () {
   'use strict';
   var loading = document.getElementById('loading');
@@ -105,20 +106,47 @@
     });
   }
 
-  // The bundles' index; where the browser has no WebP, the bundles that hold pictures come in their
-  // PNG form (the same files by name, the pictures as PNG).
+  // Whether this browser's Web Audio decodes Opus in Ogg (a tenth of a second of silence), asked once
+  // at start, on an offline context, since the page has had no gesture yet. The decoded length must be
+  // the tenth of a second exactly: a decoder that kept the codec's delay or padding (the Ogg stream's
+  // pre-skip and last granule say what to drop) would put a gap into every loop of the music.
+  var OPUS_PROBE = 'T2dnUwACAAAAAAAAAAAAAAAAAAAAAAIotXIBE09wdXNIZWFkAQE4AYC7AAAAAABPZ2dTAAAAAAAAAAAAAAAAAAABAAAASZW+' +
+    'VAEuT3B1c1RhZ3MGAAAAZmZtcGVnAQAAABQAAABlbmNvZGVyPUxhdmMgbGlib3B1c09nZ1MABPgTAAAAAAAAAAAAAAIAAABB' +
+    'ShkFBgcGBgYGBggL5jsjq2AICKyzDsYICKyzDsYICKyzDsYICKyzDsYICKyzDsY=';
+  function decodesOpus() {
+    if (query.get('music') === 'mp3') return Promise.resolve(false); // for the page's tests
+    var Context = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Context) return Promise.resolve(false);
+    var bytes = Uint8Array.from(atob(OPUS_PROBE), function (c) { return c.charCodeAt(0); });
+    return new Promise(function (resolve) {
+      try {
+        new Context(1, 1, 44100).decodeAudioData(bytes.buffer, function (buffer) {
+          resolve(Math.abs(buffer.length - 4410) <= 2);
+        }, function () { resolve(false); });
+      } catch (e) {
+        resolve(false);
+      }
+    });
+  }
+
+  // The bundles' index, each bundle in the form this browser can read: where it has no WebP the
+  // pictures come as PNG, where it has no Opus the music as MP3 (the same files by name).
   function fetchIndex() {
     return Promise.all([fetch('assets.json').then(function (response) {
       if (!response.ok) throw new Error('assets.json: HTTP ' + response.status);
       return response.json();
-    }), decodesWebp()]).then(function (both) {
-      var index = both[0];
-      window.snugtailPictures = both[1] ? 'webp' : 'png';
-      if (!both[1]) {
-        index.bundles.forEach(function (bundle) {
-          if (bundle.png) Object.assign(bundle, bundle.png);
-        });
-      }
+    }), decodesWebp(), decodesOpus()]).then(function (all) {
+      var index = all[0];
+      window.snugtailPictures = all[1] ? 'webp' : 'png';
+      window.snugtailMusic = all[2] ? 'opus' : 'mp3';
+      index.bundles.forEach(function (bundle) {
+        var forms = bundle.forms || {};
+        var lacks = [];
+        if (!all[1] && forms.png) lacks.push('png');
+        if (!all[2] && forms.mp3) lacks.push('mp3');
+        var form = forms[lacks.join('-')];
+        if (form) Object.assign(bundle, form);
+      });
       return index;
     });
   }
