@@ -47,9 +47,10 @@ ICON_BACKGROUND = "0x7ec8e3"
 # Bundles in the order the page fetches them, each with the name patterns of its files.
 BUNDLES = [
     ("front", ["atlas_index.txt", "atlas_splash_*", "atlas_home_*", "atlas_pet_choice_*", "atlas_later_front_*",
-               "splash_*", "mainbg*", "bg_ipad.png", "play_bg_ipad.png", "BtnpressSound.*"]),
+               "splash_*", "mainbg*", "bg_ipad.png", "play_bg_ipad.png", "BtnpressSound.*",
+               "LevelBgSound.*"]),
     ("bath", ["atlas_bath*", "atlas_later_bath_*", "bg_bath_*", "BathroomBgSound.*", "Shower.*", "sprey.*",
-              "Happy_*", "Sad_*", "Normal_*", "Wierd_*", "Blow_*", "LevelBgSound.*"]),
+              "Happy_*", "Sad_*", "Normal_*", "Wierd_*", "Blow_*"]),
     ("salon", ["atlas_salon*", "atlas_later_salon_*", "atlas_later_hair_*", "atlas_dressup_and_salon*",
                "girl hair.png", "HairBgSound.*", "HairDryer.*", "Scissor.*"]),
     ("dressup", ["atlas_dressup*", "atlas_later_dressup_*", "atlas_later_wardrobe_*", "dressup_bg_*",

@@ -12,10 +12,14 @@ import { writeFileSync } from 'node:fs';
 // 1.6 MB/s, as a middling home line.
 const LINE = { offline: false, latency: 20, downloadThroughput: 1.6e6, uploadThroughput: 1e6 };
 
+// 20 kB/s: nothing of an activity bundle comes in within a few seconds.
+const CRAWL = { ...LINE, downloadThroughput: 2e4 };
+
 async function throttle(page, line) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', line);
+  return cdp;
 }
 
 const allDone = () => Object.values(window.snugtailBundles).every((b) => b.state === 'done');
@@ -35,6 +39,19 @@ test('on a 1.6 MB/s line the splash draws before the activity bundles are in', a
   const activities = Object.entries(bundles).filter(([name]) => name !== 'front');
   assert.ok(activities.length >= 3, 'no activity bundles');
   assert.ok(activities.every(([, b]) => b.state !== 'done'), 'the activity bundles came before the first frame');
+
+  // The home screen's music comes with the front: a child who taps on at once hears it. The line slows
+  // to a crawl meanwhile, so no activity bundle can come in while the music is awaited.
+  const cdp = await throttle(page, CRAWL);
+  await (await Game.attach(page, false)).tap(538, 203);
+  await waitFor(page, () => window.Module.snugAudio.state().musicSounding, 10000, "the home screen's music");
+  const heard = await page.evaluate(() => ({
+    music: window.Module.snugAudio.state().music,
+    waiting: Object.entries(window.snugtailBundles).filter(([, b]) => b.state !== 'done').map(([name]) => name),
+  }));
+  assert.equal(heard.music, 'LevelBgSound.mp3');
+  assert.ok(heard.waiting.includes('bath'), `the bath bundle came first: ${JSON.stringify(heard)}`);
+  await cdp.send('Network.emulateNetworkConditions', LINE);
   await waitFor(page, allDone, 90000, 'the activity bundles');
   assert.deepEqual(site.log.errors, []);
   site.checkOrigin();
