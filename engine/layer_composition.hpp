@@ -23,6 +23,11 @@ class Texture;
 // would. A held child that a live child drawn before it overlaps is drawn live too, so every pixel is
 // layered as in the whole drawing: the picture is made again only when a held child's look changes.
 //
+// Where only some held children changed, and the box around their old and new looks is small, the
+// picture is drawn again inside that box alone (under a scissor) rather than whole. Children the owner
+// names "patched" stay in the picture even while they change every frame, as long as that box stays
+// small; past it they draw live like any other mover.
+//
 // Each frame the children's quads are laid out once (no pixel is drawn for that), compared with the
 // last frame's, and then either copied into the picture or handed to the frame. The layer itself must
 // draw nothing of its own. The composition stands aside (every child drawn whole, as Node::visit does)
@@ -36,8 +41,14 @@ public:
     // live stay live until they have been left alone this long; one that changed just once stays held
     // (the picture is made again with its new look).
     static constexpr std::uint64_t kSettleFrames = 6;
+    // The most a frame redraws into the picture in place, as a share of the target's area filled
+    // (every quad reaching into the changed box, counted inside it): a larger change makes the picture
+    // again whole, and patched children that change over more than that draw live.
+    static constexpr float kPatchShare = 0.5f;
 
-    explicit LayerComposition(KeepLive keepLive = {});
+    // `patched`: true for a child kept in the picture while it changes, the picture redrawn where it
+    // did (one that changes a little at a time, too often to make the picture again whole each time).
+    explicit LayerComposition(KeepLive keepLive = {}, KeepLive patched = {});
     ~LayerComposition();
     LayerComposition(const LayerComposition&) = delete;
     LayerComposition& operator=(const LayerComposition&) = delete;
@@ -51,6 +62,8 @@ public:
     [[nodiscard]] bool holds(const Node& child) const;
     // How often the picture has been made, for tests and benchmarks.
     [[nodiscard]] std::uint64_t compositions() const { return m_compositions; }
+    // How often a part of the picture has been drawn again in place.
+    [[nodiscard]] std::uint64_t patches() const { return m_patches; }
     // The kept picture (made with the layer, at the window's pixels then).
     [[nodiscard]] RenderTexture* picture() const { return m_picture.get(); }
 
@@ -75,11 +88,21 @@ private:
     };
 
     static bool sameRuns(const Runs& a, const Runs& b);
+    static void uniteRuns(std::optional<Rect>& box, const Runs& runs);
+    // Whether drawing `box` of the picture again, `runs` being what reaches into it, stays within
+    // kPatchShare of the target's area.
+    static bool fitsPatch(const Rect& box, const std::vector<const Runs*>& runs, Size target);
     static void drawRuns(DrawContext& context, const Runs& runs);
     void compose(DrawContext& context, const std::vector<Laid>& laid, Size units);
     [[nodiscard]] bool pictureHolds(const std::vector<Laid>& laid) const;
+    // The box (in units) around the old and new looks of the held children that changed, when the
+    // picture holds the same children in the same order; none when it must be made again whole.
+    [[nodiscard]] std::optional<Rect> changedBox(const std::vector<Laid>& laid) const;
+    // Draws the held children again into the picture inside `box` alone.
+    void patch(DrawContext& context, const std::vector<Laid>& laid, const Rect& box);
 
     KeepLive m_keepLive;
+    KeepLive m_patched;
     std::unordered_map<const Node*, Seen> m_seen;
     // What the picture holds: each held child and the runs it was drawn with.
     std::vector<std::pair<const Node*, Runs>> m_composed;
@@ -87,6 +110,7 @@ private:
     Size m_pictureUnits;
     std::uint64_t m_frame = 0;
     std::uint64_t m_compositions = 0;
+    std::uint64_t m_patches = 0;
     std::size_t m_heldCount = 0;
 };
 

@@ -101,6 +101,24 @@ void RenderTexture::drawRun(const std::shared_ptr<Texture>& texture, const DrawS
     if (!m_context) {
         return;
     }
+    if (!state.scissor.empty()) {
+        // Past the batching, which knows no scissor: in order after what came before, and recorded with
+        // its scissor so a restore draws the same part again.
+        m_context->flush();
+        if (texture) {
+            texture->ready();
+        }
+        Director::instance().renderer().drawQuads(state, quads);
+        record(texture, state, quads);
+        if (m_width > 0 && m_height > 0) {
+            const float sx = m_units.width / static_cast<float>(m_width);
+            const float sy = m_units.height / static_cast<float>(m_height);
+            const PixelBox& box = state.scissor;
+            unite(m_drawn, Rect(static_cast<float>(box.x) * sx, static_cast<float>(box.y) * sy,
+                                static_cast<float>(box.width) * sx, static_cast<float>(box.height) * sy));
+        }
+        return;
+    }
     const ColorMask before = m_context->colorMask();
     m_context->setColorMask(state.mask);
     for (const Quad& quad : quads) {

@@ -54,7 +54,8 @@ public:
     // Between begin and end, drawNode draws nodes in their present state, in their parent's space.
     void begin();
     void drawNode(Node& node);
-    // Draws quads already laid out in the picture's units, with the state's blend and channels.
+    // Draws quads already laid out in the picture's units, with the state's blend and channels, and
+    // only inside its scissor where it has one (its texture is then the run's, not the state's).
     void drawRun(const std::shared_ptr<Texture>& texture, const DrawState& state,
                  std::span<const Quad> quads);
     // Channels written by the draws that follow, until end.

@@ -1,5 +1,6 @@
 #include "bench/scenes/counting_renderer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -41,16 +42,16 @@ std::vector<Point> clipAxis(const std::vector<Point>& polygon, bool xAxis, doubl
 
 } // namespace
 
-double clippedArea(const Quad& quad, float width, float height) {
+double clippedArea(const Quad& quad, float x0, float y0, float x1, float y1) {
     // Corners come as a strip (bottom left, bottom right, top left, top right): walk them round.
     std::vector<Point> polygon{{quad.corner[0].x, quad.corner[0].y},
                                {quad.corner[1].x, quad.corner[1].y},
                                {quad.corner[3].x, quad.corner[3].y},
                                {quad.corner[2].x, quad.corner[2].y}};
-    polygon = clipAxis(polygon, true, 0, false);
-    polygon = clipAxis(polygon, true, width, true);
-    polygon = clipAxis(polygon, false, 0, false);
-    polygon = clipAxis(polygon, false, height, true);
+    polygon = clipAxis(polygon, true, x0, false);
+    polygon = clipAxis(polygon, true, x1, true);
+    polygon = clipAxis(polygon, false, y0, false);
+    polygon = clipAxis(polygon, false, y1, true);
     double twice = 0;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const Point a = polygon[i];
@@ -85,6 +86,7 @@ TextureInfo CountingRenderer::createTexture(const std::string& name, ImageSize s
 TextureInfo CountingRenderer::createRenderTarget(int width, int height) {
     const TextureInfo info = m_inner.createRenderTarget(width, height);
     track(info);
+    m_targetPixels[info.handle] = {width, height};
     return info;
 }
 
@@ -93,12 +95,19 @@ void CountingRenderer::releaseTexture(TextureHandle handle) {
         m_liveBytes -= it->second;
         m_bytes.erase(it);
     }
+    m_targetPixels.erase(handle);
     m_inner.releaseTexture(handle);
 }
 
 void CountingRenderer::bindTarget(TextureHandle target, float width, float height) {
     m_unitsWidth = width > 0 ? width : 1;
     m_unitsHeight = height > 0 ? height : 1;
+    const auto pixels = m_targetPixels.find(target);
+    m_pixelsToUnits = {1, 1};
+    if (pixels != m_targetPixels.end() && pixels->second.first > 0 && pixels->second.second > 0) {
+        m_pixelsToUnits = {m_unitsWidth / static_cast<float>(pixels->second.first),
+                           m_unitsHeight / static_cast<float>(pixels->second.second)};
+    }
     m_inner.bindTarget(target, width, height);
 }
 
@@ -112,8 +121,17 @@ void CountingRenderer::drawQuads(const DrawState& state, std::span<const Quad> q
     m_frame.quads += quads.size();
     const double screen = static_cast<double>(m_unitsWidth) * m_unitsHeight;
     double screens = 0;
+    // Only what lies inside the target, and inside the scissor where the draw has one.
+    float x0 = 0, y0 = 0, x1 = m_unitsWidth, y1 = m_unitsHeight;
+    if (!state.scissor.empty()) {
+        x0 = static_cast<float>(state.scissor.x) * m_pixelsToUnits.first;
+        y0 = static_cast<float>(state.scissor.y) * m_pixelsToUnits.second;
+        x1 = std::min(x1, static_cast<float>(state.scissor.x + state.scissor.width) * m_pixelsToUnits.first);
+        y1 =
+            std::min(y1, static_cast<float>(state.scissor.y + state.scissor.height) * m_pixelsToUnits.second);
+    }
     for (const Quad& quad : quads) {
-        screens += clippedArea(quad, m_unitsWidth, m_unitsHeight) / screen;
+        screens += clippedArea(quad, x0, y0, x1, y1) / screen;
     }
     m_frame.screens += screens;
     if (m_trace) {

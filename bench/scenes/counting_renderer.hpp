@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace snug::bench {
 
@@ -97,6 +98,9 @@ private:
     float m_unitsWidth = 1;
     float m_unitsHeight = 1;
     std::unordered_map<TextureHandle, std::uint64_t> m_bytes;
+    // Render targets' pixels, and how a bound one's pixels map onto its units (scissors come in pixels).
+    std::unordered_map<TextureHandle, std::pair<int, int>> m_targetPixels;
+    std::pair<float, float> m_pixelsToUnits{1, 1};
     std::uint64_t m_liveBytes = 0;
     std::unordered_map<TextureHandle, std::string> m_names;
     bool m_trace = false;

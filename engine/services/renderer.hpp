@@ -72,11 +72,21 @@ struct ColorMask {
     constexpr bool operator==(const ColorMask&) const = default;
 };
 
+// A rectangle of the bound target's pixels, origin bottom left. An empty box stands for no limit.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    [[nodiscard]] constexpr bool empty() const { return width <= 0 || height <= 0; }
+    constexpr bool operator==(const PixelBox&) const = default;
+};
+
 // Everything that must be equal for two quads to share one draw call.
 struct DrawState {
     TextureHandle texture{};
     BlendFunc blend;
     ColorMask mask;
+    // Only the target's pixels inside it are drawn (none set: the whole target), so a part of a kept
+    // picture can be drawn again where it changed, rotated quads and all.
+    PixelBox scissor{};
     constexpr bool operator==(const DrawState&) const = default;
 };
 

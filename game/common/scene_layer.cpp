@@ -10,8 +10,9 @@
 #include <cmath>
 #include <utility>
 
-void SceneLayer::composeStillChildren(snug::LayerComposition::KeepLive keepLive) {
-    m_composition = std::make_unique<snug::LayerComposition>(std::move(keepLive));
+void SceneLayer::composeStillChildren(snug::LayerComposition::KeepLive keepLive,
+                                      snug::LayerComposition::KeepLive patched) {
+    m_composition = std::make_unique<snug::LayerComposition>(std::move(keepLive), std::move(patched));
 }
 
 void SceneLayer::visit(snug::DrawContext& context, const snug::Affine& parentTransform) {

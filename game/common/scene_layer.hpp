@@ -47,8 +47,10 @@ public:
 
 protected:
     // From now on the children that stand still are drawn once into a kept picture (the ones
-    // `keepLive` names always draw live); the frame shows that picture and draws only what moves.
-    void composeStillChildren(snug::LayerComposition::KeepLive keepLive = {});
+    // `keepLive` names always draw live, the ones `patched` names stay in it while they change a little
+    // at a time); the frame shows that picture and draws only what moves.
+    void composeStillChildren(snug::LayerComposition::KeepLive keepLive = {},
+                              snug::LayerComposition::KeepLive patched = {});
 
     // The build's last step: runs ScaleMyView every frame for the life of the scene.
     void scheduleScaleMyView();

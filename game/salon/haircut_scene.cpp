@@ -65,8 +65,9 @@ bool HairCutScene::init() {
 }
 
 // The room, the shelves, the buttons and the pet's body stand still while the hair is worked on: they
-// are drawn once into the kept picture. The strands change with every cut, comb and blow, so they always
-// draw live rather than have the picture made again for each one.
+// are drawn once into the kept picture. The strands are in it too: a cut or a comb changes only the few
+// under the finger, and the picture is drawn again around those; the dryer turns them all at once, and
+// then they draw live until the hair settles.
 void HairCutScene::composeHeldLayers() {
     std::unordered_set<const snug::Node*> strands;
     for (int i = 0; i < kHairStrandCount; ++i) {
@@ -74,7 +75,7 @@ void HairCutScene::composeHeldLayers() {
         strands.insert(m_hair.longStrand(i));
     }
     composeStillChildren(
-        [strands = std::move(strands)](const snug::Node& child) { return strands.contains(&child); });
+        {}, [strands = std::move(strands)](const snug::Node& child) { return strands.contains(&child); });
 }
 
 void HairCutScene::addMenu() {

@@ -413,7 +413,8 @@ TEST_F(LayerCompositionTest, WhatMovesDrawsLiveOverThePictureAndWhatLiesOverItSt
     EXPECT_TRUE(composition.holds(*far));
     EXPECT_FALSE(composition.holds(*mover));
     EXPECT_FALSE(composition.holds(*over)) << "it would end up below the mover";
-    // A still child changed: the picture is made again in this frame, of the held children alone.
+    // A still child changed: the picture is drawn again in this frame around it, of the held children
+    // alone.
     far->setPosition(81, 60);
     mover->setPosition(mover->position().x == 30 ? 31 : 30, 20);
     ASSERT_NE(composition.picture(), nullptr);
@@ -423,9 +424,39 @@ TEST_F(LayerCompositionTest, WhatMovesDrawsLiveOverThePictureAndWhatLiesOverItSt
     const auto window = renderer.into(kWindowTarget);
     EXPECT_EQ(window.front().state.blend, (BlendFunc{BlendFactor::One, BlendFactor::Zero}));
     const auto held = renderer.into(composition.picture()->handle());
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0].state.texture, TextureHandle{}) << "the window's clear colour first";
+    EXPECT_EQ(held[1].state.texture, handleOf(backdrop));
+    EXPECT_EQ(held[2].state.texture, handleOf(far));
+    const PixelBox box = held[0].state.scissor;
+    ASSERT_FALSE(box.empty());
+    for (const auto& d : held) {
+        EXPECT_EQ(d.state.scissor, box);
+    }
+    // Round the square's old and new place, in the picture's pixels: a corner of the window.
+    const RenderTexture& picture = *composition.picture();
+    const float sx = static_cast<float>(picture.pixelWidth()) / 100,
+                sy = static_cast<float>(picture.pixelHeight()) / 80;
+    EXPECT_LE(static_cast<float>(box.x), 75 * sx);
+    EXPECT_LE(static_cast<float>(box.y), 55 * sy);
+    EXPECT_GE(static_cast<float>(box.x + box.width), 86 * sx);
+    EXPECT_GE(static_cast<float>(box.y + box.height), 65 * sy);
+    EXPECT_LT(4 * box.width * box.height, picture.pixelWidth() * picture.pixelHeight());
+    EXPECT_EQ(composition.patches(), 1u);
+}
+
+TEST_F(LayerCompositionTest, AChangeOverMostOfThePictureMakesItAgainWhole) {
+    moveFor(kSettle + 2);
+    const std::uint64_t made = composition.compositions();
+    backdrop->setOpacity(200);
+    mover->setPosition(mover->position().x == 30 ? 31 : 30, 20);
+    (void)frame();
+    EXPECT_EQ(composition.compositions(), made + 1);
+    EXPECT_EQ(composition.patches(), 0u);
+    const auto held = renderer.into(composition.picture()->handle());
     ASSERT_EQ(held.size(), 2u);
+    EXPECT_TRUE(held[0].state.scissor.empty());
     EXPECT_EQ(held[0].state.texture, handleOf(backdrop));
-    EXPECT_EQ(held[1].state.texture, handleOf(far));
 }
 
 TEST_F(LayerCompositionTest, ThePictureIsMadeAgainOnlyWhenAStillChildChanges) {
@@ -436,10 +467,10 @@ TEST_F(LayerCompositionTest, ThePictureIsMadeAgainOnlyWhenAStillChildChanges) {
     EXPECT_EQ(composition.compositions(), made) << "only the mover moved";
     far->setPosition(70, 60);
     moveFor(1);
-    EXPECT_EQ(composition.compositions(), made + 1);
+    EXPECT_EQ(composition.compositions() + composition.patches(), made + 1);
     EXPECT_TRUE(composition.holds(*far)) << "a child that changed once is held with its new look";
     moveFor(5);
-    EXPECT_EQ(composition.compositions(), made + 1);
+    EXPECT_EQ(composition.compositions() + composition.patches(), made + 1);
     // Let go, the mover settles into the picture too.
     for (int i = 0; i < kSettle + 1; ++i) {
         (void)frame();

@@ -104,4 +104,24 @@ void GlStateCache::colorMask(ColorMask mask) {
     }
 }
 
+void GlStateCache::scissor(PixelBox box) {
+    if (box.empty()) {
+        box = {};
+    }
+    if (m_scissorKnown && m_scissor == box) {
+        return;
+    }
+    const bool wasOn = m_scissorKnown && !m_scissor.empty();
+    if (box.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        if (!wasOn) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+        glScissor(box.x, box.y, box.width, box.height);
+    }
+    m_scissor = box;
+    m_scissorKnown = true;
+}
+
 } // namespace snug

@@ -22,6 +22,8 @@ public:
     void blending(bool on);
     void blendFunc(BlendFunc blend);
     void colorMask(ColorMask mask);
+    // An empty box turns the scissor test off.
+    void scissor(PixelBox box);
 
 private:
     static constexpr unsigned kUnknown = ~0u;
@@ -36,6 +38,8 @@ private:
     BlendFunc m_blend;
     bool m_maskKnown = false;
     ColorMask m_mask;
+    bool m_scissorKnown = false;
+    PixelBox m_scissor;
 };
 
 } // namespace snug

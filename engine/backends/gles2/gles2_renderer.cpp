@@ -291,6 +291,8 @@ void Gles2Renderer::clear(Color4F color) {
     applyTarget();
     // glClear obeys the colour mask; a clear must reach every channel whatever the last draw masked.
     m_cache.colorMask({});
+    // And the whole target: glClear obeys the scissor too.
+    m_cache.scissor({});
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -391,6 +393,7 @@ void Gles2Renderer::drawQuads(const DrawState& state, std::span<const Quad> quad
                        (copies || (opaqueTexture && replacesTarget(state.blend) && allOpaque(quads)))));
     m_cache.blendFunc(state.blend);
     m_cache.colorMask(state.mask);
+    m_cache.scissor(state.scissor);
     for (std::size_t first = 0; first < quads.size(); first += QuadStream::kMaxQuads) {
         m_stream.draw(quads.subspan(first, std::min(QuadStream::kMaxQuads, quads.size() - first)));
         ++m_drawCalls;

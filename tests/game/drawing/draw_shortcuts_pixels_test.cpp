@@ -1,11 +1,11 @@
 // The drawing shortcuts (culling, opaque pictures without blending, clear margins left out, nearest
 // texels where texels land on whole pixels, the wash layer shown only where it differs from the
 // background below, what lies under the bath's wash layer drawn only inside its holes' box, the salon's and
-// the dress-up's still children shown through one kept picture) change no pixel:
-// every scene is played twice on a real GLES2 context (Mesa's llvmpipe, headless), once drawn whole and once
-// with the shortcuts, and every screenshot of the two plays must be identical. In a stretched window a part
-// of a picture interpolates its texture coordinates a rounding apart from the whole picture's: there the two
-// stay within two levels on a few pixels.
+// the dress-up's still children shown through one kept picture, redrawn only around what changed) change
+// no pixel: every scene is played twice on a real GLES2 context (Mesa's llvmpipe, headless), once drawn
+// whole and once with the shortcuts, and every screenshot of the two plays must be identical. In a
+// stretched window a part of a picture interpolates its texture coordinates a rounding apart from the
+// whole picture's: there the two stay within two levels on a few pixels.
 
 #include "engine/asset_path.hpp"
 #include "engine/draw_context.hpp"
@@ -243,6 +243,37 @@ void salonTools(Scenario& play, const Shoot& shot, const Shoot& lose) {
     shot();
 }
 
+// A dye sprayed over the head, then the comb worked along the hair's side, where the box redrawn in the
+// kept picture cuts through strands that reach out of it; a lost context after the redraws.
+void salonDyeAndComb(Scenario& play, const Shoot& shot, const Shoot& lose) {
+    HairCutScene& scene = *play.layer<HairCutScene>();
+    const Vec2 head{512, 540};
+    play.tap(scene.colourButton(7)->position());
+    play.press(onCircle(head, 70, 12, 0));
+    for (int i = 1; i <= 20; ++i) {
+        play.moveTo(onCircle(head, 70, 12, i));
+        play.frames(1);
+    }
+    play.release();
+    play.frames(static_cast<int>(snug::LayerComposition::kSettleFrames) + 2);
+    shot();
+    play.tap(scene.toolIcon(HairCutScene::Comb)->position());
+    play.press({430, 520});
+    for (int i = 1; i <= 24; ++i) {
+        play.moveTo({430 + 2 * static_cast<float>(i), 520 - 5 * static_cast<float>(i)});
+        play.frames(1);
+        if (i % 8 == 0) {
+            shot();
+        }
+    }
+    lose();
+    play.frames(1);
+    shot();
+    play.release();
+    play.frames(3);
+    shot();
+}
+
 void PrintTo(const PlayCase& playCase, std::ostream* os) {
     *os << playCase.name;
 }
@@ -262,6 +293,8 @@ const PlayCase kCases[] = {
     {"CatDressUpDrag", &Level4_Cat_DressUp::scene, dressUpDrag},
     {"DogSalonTools", &Level3_Dog_HairCut::scene, salonTools},
     {"CatSalonTools", &Level4_Cat_HairCut::scene, salonTools},
+    {"DogSalonDyeAndComb", &Level3_Dog_HairCut::scene, salonDyeAndComb},
+    {"CatSalonDyeAndComb", &Level4_Cat_HairCut::scene, salonDyeAndComb},
 };
 
 class DrawShortcutsPixelsTest : public ::testing::TestWithParam<PlayCase> {
