@@ -309,6 +309,8 @@ void Gles2Renderer::flushWindowClear() {
     m_cache.bindFramebuffer(m_offscreenWindow ? m_windowObjects.framebuffer : 0);
     // glClear obeys the colour mask; a clear must reach every channel whatever the last draw masked.
     m_cache.colorMask({});
+    // And the whole window: glClear obeys the scissor a kept picture's redraw may have left on.
+    m_cache.scissor({});
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
     ++m_windowClears;
@@ -321,7 +323,8 @@ bool Gles2Renderer::coversWindow(const DrawState& state, bool opaqueTexture, con
     const bool replaces = replacesTarget(b) &&
                           (b.srcAlpha == BlendFactor::One || b.srcAlpha == BlendFactor::SrcAlpha) &&
                           (b.dstAlpha == BlendFactor::Zero || b.dstAlpha == BlendFactor::OneMinusSrcAlpha);
-    if (!opaqueTexture || !replaces || !(state.mask == ColorMask{}) || !allOpaque({&quad, 1})) {
+    if (!opaqueTexture || !replaces || !state.scissor.empty() || !(state.mask == ColorMask{}) ||
+        !allOpaque({&quad, 1})) {
         return false;
     }
     const Vertex& bl = quad.corner[0];

@@ -136,6 +136,34 @@ TEST_F(WindowClear, OnlyAWholeOpaqueCoverDropsItAndBordersStillClear) {
     EXPECT_EQ(pixel(kWindowTarget, 1, 1), kBlack);
 }
 
+TEST_F(WindowClear, AScissorNeitherDropsTheClearNorKeepsItToABox) {
+    const TextureInfo opaque = load(writeSolidPng("opaque.png", 4, 4, kGreen));
+    const TextureInfo target = m_renderer->createRenderTarget(8, 8);
+    const Quad whole = makeQuad(kWholeWindow);
+
+    SCOPED_TRACE("a cover drawn under a scissor covers only its box");
+    paintRed();
+    EXPECT_EQ(frame([&] {
+                  m_renderer->drawQuads({opaque.handle, kAlphaOver, {}, {0, 0, 32, 64}}, {&whole, 1});
+              }),
+              1u);
+    EXPECT_EQ(pixel(kWindowTarget, 50, 32), kBlack);
+    EXPECT_EQ(pixel(kWindowTarget, 10, 32), kGreen);
+
+    SCOPED_TRACE("a scissored draw into a target just before the window's clear");
+    paintRed();
+    EXPECT_EQ(frame([&] {
+                  m_renderer->bindTarget(target.handle, 8, 8);
+                  const Quad corner = makeQuad({0, 0, 8, 8});
+                  m_renderer->drawQuads({opaque.handle, kAlphaOver, {}, {0, 0, 2, 2}}, {&corner, 1});
+                  m_renderer->bindTarget(kWindowTarget, kWindow, kWindow);
+                  const Quad boxed = makeQuad({8, 0, 48, 64});
+                  m_renderer->drawQuads({opaque.handle, kAlphaOver, {}}, {&boxed, 1});
+              }),
+              1u);
+    EXPECT_EQ(pixel(kWindowTarget, 60, 60), kBlack) << "the clear reached the whole window";
+}
+
 TEST_F(WindowClear, DrawingIntoATargetFirstKeepsTheDecisionForTheWindowsFirstDraw) {
     const TextureInfo opaque = load(writeSolidPng("opaque.png", 4, 4, kGreen));
     const TextureInfo target = m_renderer->createRenderTarget(8, 8);
