@@ -94,6 +94,47 @@ test('the bath\'s pictures are decoded ahead on the pet choice, and its build fr
   site.checkOrigin();
 });
 
+// The frames from a press at (x, y) to `after` frames into the scene it leads to, the press's own
+// handling counted in the first.
+async function change(page, x, y, after = 90) {
+  const pressed = await frameCosts(page, 1, { type: 'touchstart', x, y });
+  return [...pressed, ...(await frameCosts(page, after, { type: 'touchend', x, y }))];
+}
+
+// Two changes whose pictures the scene before got ready (the pet choice the bath's, the bath the
+// salon's): a picture uploaded ahead goes up a strip a frame, so no frame of either change, its build
+// frame included, costs over twice the frame of the scene it leads to once steady.
+test('a scene change with pictures decoded ahead draws no frame over twice the steady frame', async (t) => {
+  const site = await setUp(t, { serviceWorkers: 'block' });
+  const page = await openGame(site.context, site.url, { manual: true });
+  const game = await Game.attach(page, true);
+  await game.tap(538, 203); // splash -> home
+  await game.tap(772, 204); // home -> pet choice, which gets the baths ready
+  const choice = await frameCosts(page, 90);
+  const changes = [
+    { name: 'pet choice -> bath', frames: await change(page, 750, 395), before: choice },
+  ];
+  changes.push({ name: 'bath -> salon', frames: await change(page, 852, 724), before: changes[0].frames });
+  writeFileSync(outputPath('pictures_salon_after_change.png'), encodePng(await game.capture()));
+  const out = await page.evaluate(() => window.Module.snugPicturesOut || 0);
+
+  const failures = [];
+  for (const { name, frames, before } of changes) {
+    const steady = median(frames.slice(60));
+    const worst = Math.max(...frames);
+    const at = frames.indexOf(worst);
+    t.diagnostic(`${name}: steady ${steady.toFixed(2)} ms (before it ${median(before.slice(-30)).toFixed(2)} ms), ` +
+      `worst ${worst.toFixed(2)} ms at frame ${at} (${frames.slice(0, 12).map((c) => c.toFixed(1)).join(' ')} ...)`);
+    if (worst > 2 * steady) {
+      failures.push(`${name}: frame ${at} took ${worst.toFixed(2)} ms, over twice the steady ${steady.toFixed(2)} ms`);
+    }
+  }
+  assert.deepEqual(failures, []);
+  assert.equal(out, 0, 'pictures still out at the salon');
+  assert.deepEqual(site.log.errors, []);
+  site.checkOrigin();
+});
+
 // Splash, home, pet choice, the dog's bath, with manual frames.
 async function theBath(site, query) {
   const page = await openGame(site.context, `${site.url}?${query}`); // manual frames are in the query
