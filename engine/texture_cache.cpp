@@ -18,9 +18,9 @@ namespace snug {
 namespace {
 
 constexpr std::size_t kMiB = 1u << 20;
-// Pixels a frame uploads ahead. In software GL (the page on SwiftShader) a MiB costs about a steady
-// frame's time; a full atlas page (14 MB) in one frame cost ten.
-constexpr std::size_t kUploadBytesPerFrame = 1 * kMiB;
+// Pixels a frame uploads ahead. In software GL (the page on SwiftShader) a MiB costs about half a steady
+// frame, more in a busy scene; a whole atlas page (14 MB) in one frame cost ten.
+constexpr std::size_t kUploadBytesPerFrame = kMiB / 2;
 
 // Physical memory, or 0 where the system does not say.
 std::size_t physicalBytes() {
