@@ -133,13 +133,15 @@ async function toTheSalon(site) {
   const game = await Game.attach(page, true);
   await game.tap(538, 203);
   await game.tap(772, 204);
-  const choice = (await frameCosts(page, 90, null, true)).map((f) => f.cost);
+  const choiceFrames = await frameCosts(page, 90, null, true);
+  const choice = choiceFrames.map((f) => f.cost);
+  const choiceUploads = choiceFrames.map((f) => f.bytes);
   const bath = await change(page, 750, 395);
   const salon = await change(page, 852, 724);
   const shot = await game.capture();
   const out = await page.evaluate(() => window.Module.snugPicturesOut || 0);
   await page.close();
-  return { choice, bath, salon, shot, out };
+  return { choice, choiceUploads, bath, salon, shot, out };
 }
 
 // Two changes whose pictures the scene before got ready (the pet choice the bath's, the bath the
@@ -171,6 +173,11 @@ test('a scene change with pictures decoded ahead uploads them in strips, no fram
     { name: 'pet choice -> bath', frames: best('bath'), before: best('choice') },
     { name: 'bath -> salon', frames: best('salon'), before: best('bath').map((f) => f.cost) },
   ];
+  for (const [i, run] of runs.entries()) {
+    const last = run.choice.length - 1 - [...run.choiceUploads].reverse().findIndex((bytes) => bytes > 0);
+    t.diagnostic(`run ${i + 1}: the pet choice uploaded ${(run.choiceUploads.reduce((a, b) => a + b, 0) / 1e6).toFixed(1)} MB ahead, ` +
+      `the last at its frame ${last} of ${run.choice.length}`);
+  }
   const failures = [];
   for (const { name, frames: details, before } of changes) {
     const frames = details.map((f) => f.cost);
