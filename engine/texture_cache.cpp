@@ -18,6 +18,9 @@ namespace snug {
 namespace {
 
 constexpr std::size_t kMiB = 1u << 20;
+// Pixels a frame uploads ahead. In software GL (the page on SwiftShader) a MiB costs about half a steady
+// frame, more in a busy scene; a whole atlas page (14 MB) in one frame cost ten.
+constexpr std::size_t kUploadBytesPerFrame = kMiB / 2;
 
 // Physical memory, or 0 where the system does not say.
 std::size_t physicalBytes() {
@@ -107,8 +110,9 @@ TextureCache::TextureCache(Renderer& renderer, const PictureDecoder& pictures, u
                            AsyncPictureDecoder* later)
     // A renderer that takes no pixels has nothing decoded: no workers for it.
     : m_renderer(renderer), m_pictures(pictures), m_decoder(pictures, renderer.takesPixels() ? workers : 0),
-      m_later(renderer.takesPixels() ? later : nullptr), m_self(std::make_shared<TextureCache*>(this)),
-      m_keptBudget(defaultKeptBytes()), m_totalBudget(defaultTotalBytes()) {}
+      m_later(renderer.takesPixels() ? later : nullptr), m_uploadBudget(kUploadBytesPerFrame),
+      m_self(std::make_shared<TextureCache*>(this)), m_keptBudget(defaultKeptBytes()),
+      m_totalBudget(defaultTotalBytes()) {}
 
 TextureCache::~TextureCache() {
     removeAllTextures();
@@ -246,7 +250,7 @@ bool TextureCache::beginFrame() {
             startRestoredLater();
         }
     }
-    if (!uploadOnePrepared()) {
+    if (!continueUpload() && !uploadOnePrepared()) {
         uploadOneArrived();
     }
     return std::exchange(m_redrawTargets, false);
@@ -363,7 +367,7 @@ bool TextureCache::uploadOnePrepared() {
         }
         m_prepared.pop_front();
         const bool later = it->second.later;
-        finish(it->first, it->second);
+        uploadAhead(it->first, it->second);
         if (later) {
             touch(it->first);
         }
@@ -391,7 +395,7 @@ void TextureCache::uploadOneArrived() {
         m_arrived.pop_front();
         const auto it = m_loaded.find(handle);
         if (it != m_loaded.end() && it->second.stage == Stage::Arrived) {
-            finish(handle, it->second);
+            uploadAhead(handle, it->second);
             touch(handle);
             return;
         }
@@ -441,10 +445,84 @@ void TextureCache::ready(TextureHandle handle) {
     }
     if (picture.stage == Stage::Decoding || picture.stage == Stage::Arrived) {
         finish(handle, picture);
+    } else if (picture.stage == Stage::Uploading) {
+        uploadRows(handle, picture, picture.size.height); // never drawn half up
+    }
+}
+
+void TextureCache::uploadAhead(TextureHandle handle, Picture& picture) {
+    if (picture.bytes() <= m_uploadBudget) {
+        finish(handle, picture);
+        return;
+    }
+    DecodeResult result = takePixels(handle, picture);
+    if (!result.image || result.image->width != picture.size.width ||
+        result.image->height != picture.size.height) {
+        uploadWhole(handle, picture, std::move(result)); // what stands in for it is cleared whole
+        return;
+    }
+    if (m_uploading != TextureHandle{}) {
+        // One picture part way up at a time: the one before goes up at once.
+        if (const auto it = m_loaded.find(m_uploading);
+            it != m_loaded.end() && it->second.stage == Stage::Uploading) {
+            uploadRows(it->first, it->second, it->second.size.height);
+        }
+    }
+    picture.arrived = std::move(result);
+    picture.stage = Stage::Uploading;
+    picture.rowsUp = 0;
+    m_uploading = handle;
+    (void)continueUpload();
+}
+
+bool TextureCache::continueUpload() {
+    if (m_uploading == TextureHandle{}) {
+        return false;
+    }
+    const auto it = m_loaded.find(m_uploading);
+    if (it == m_loaded.end() || it->second.stage != Stage::Uploading) {
+        m_uploading = {}; // released, lost or asked again meanwhile
+        return false;
+    }
+    Picture& picture = it->second;
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.size.width) * 4;
+    uploadRows(it->first, picture, static_cast<int>(std::max<std::size_t>(1, m_uploadBudget / rowBytes)));
+    if (picture.later) {
+        touch(it->first); // each strip done ahead, not staged until the first draw
+    }
+    return true;
+}
+
+void TextureCache::uploadRows(TextureHandle handle, Picture& picture, int rows) {
+    const DecodedImage& image = *picture.arrived.image;
+    rows = std::min(rows, picture.size.height - picture.rowsUp);
+    if (m_renderer.updateTextureRows(handle, image, picture.rowsUp, rows)) {
+        picture.rowsUp += rows;
+    } else {
+        // A renderer that uploads whole pictures only, or refuses this one: the rest goes whole.
+        if (!m_renderer.updateTexture(handle, image)) {
+            logWarning("texture: the renderer refused \"%s\"", picture.name.c_str());
+        }
+        picture.rowsUp = picture.size.height;
+    }
+    if (picture.rowsUp < picture.size.height) {
+        return;
+    }
+    picture.arrived = {};
+    picture.stage = Stage::Uploaded;
+    if (m_uploading == handle) {
+        m_uploading = {};
+    }
+    if (std::exchange(picture.drawnEarly, false)) {
+        m_redrawTargets = true;
     }
 }
 
 void TextureCache::finish(TextureHandle handle, Picture& picture) {
+    uploadWhole(handle, picture, takePixels(handle, picture));
+}
+
+DecodeResult TextureCache::takePixels(TextureHandle handle, Picture& picture) {
     // The frame after a restore needs its pictures all at once: time spent waiting for one uploads those
     // that are done.
     const bool waits = picture.stage == Stage::Decoding && !picture.later;
@@ -463,8 +541,11 @@ void TextureCache::finish(TextureHandle handle, Picture& picture) {
             break;
         }
     }
-    DecodeResult result = picture.stage == Stage::Arrived ? std::exchange(picture.arrived, {})
-                                                          : m_decoder.take(std::exchange(picture.ticket, 0));
+    return picture.stage == Stage::Arrived ? std::exchange(picture.arrived, {})
+                                           : m_decoder.take(std::exchange(picture.ticket, 0));
+}
+
+void TextureCache::uploadWhole(TextureHandle handle, Picture& picture, DecodeResult result) {
     picture.stage = Stage::Uploaded;
     if (std::exchange(picture.drawnEarly, false)) {
         m_redrawTargets = true;
@@ -588,11 +669,13 @@ void TextureCache::contextLost() {
     for (auto& [handle, picture] : m_loaded) {
         // A decode begun before the loss may have read the file before it changed: it is read again.
         cancel(picture);
-        if (picture.stage == Stage::Decoding || picture.stage == Stage::Arrived) {
+        if (picture.stage == Stage::Decoding || picture.stage == Stage::Arrived ||
+            picture.stage == Stage::Uploading) {
             picture.stage = Stage::Uploaded; // as good as lost with the context; restored below
         }
     }
     dropRestoreOrder();
+    m_uploading = {};
     m_restoreBegun = false;
 }
 
@@ -626,7 +709,8 @@ void TextureCache::startRestore() {
     // nothing held for later takes a worker from it.
     std::vector<std::pair<TextureHandle, Picture*>> now;
     for (auto& [handle, picture] : m_loaded) {
-        if (picture.stage != Stage::Uploaded && picture.stage != Stage::Decoding) {
+        if (picture.stage != Stage::Uploaded && picture.stage != Stage::Decoding &&
+            picture.stage != Stage::Uploading) {
             continue;
         }
         cancel(picture);
@@ -637,6 +721,7 @@ void TextureCache::startRestore() {
             m_restoreLater.push_back(handle);
         }
     }
+    m_uploading = {};
     std::sort(now.begin(), now.end(),
               [](const auto& a, const auto& b) { return a.second->bytes() > b.second->bytes(); });
     for (auto& [handle, picture] : now) {
@@ -654,6 +739,9 @@ void TextureCache::reload(const std::string& name) {
     for (auto& [handle, picture] : m_loaded) {
         if (picture.name != name || picture.stage == Stage::Sized || picture.stage == Stage::AwaitsFrame) {
             continue; // nothing decoded yet: its decode reads the new file anyway
+        }
+        if (picture.stage == Stage::Uploading) {
+            uploadRows(handle, picture, picture.size.height); // whole old pixels until the new are in
         }
         // What was drawn of the old pixels into a render target is drawn again once the new are in.
         picture.drawnEarly = picture.drawnEarly || picture.stage == Stage::Uploaded;

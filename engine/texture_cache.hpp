@@ -64,7 +64,8 @@ public:
     // line and gives an empty (0 x 0) texture, which is cached like any other until purged.
     std::shared_ptr<Texture> addImage(const std::string& name);
     // Loads the pictures of a scene about to come (as addImage does) and has them uploaded ahead, one a
-    // frame as their decodes finish, so getting the next scene ready costs the scene on screen little.
+    // frame as their decodes finish (one larger than uploadBytesPerFrame() in strips of that many bytes
+    // over several frames), so getting the next scene ready costs the scene on screen little.
     // The caller holds what comes back until that scene is built: a purge in between would drop them
     // unused. Each atlas page is asked for once. Nothing is loaded (and nothing comes back) where
     // loading ahead does not pay (see loadsAhead()).
@@ -86,14 +87,22 @@ public:
     [[nodiscard]] bool loadsAhead() const;
     // Pictures waiting for their turn to be uploaded ahead.
     [[nodiscard]] std::size_t preparedCount() const { return m_prepared.size(); }
+    // The most bytes of pixels a frame uploads ahead: a picture uploaded ahead that is larger goes up in
+    // strips of whole rows over the frames that follow, one strip a frame; drawn before its last strip,
+    // its remaining rows go up at that draw. A picture drawn for the first time goes up whole.
+    [[nodiscard]] std::size_t uploadBytesPerFrame() const { return m_uploadBudget; }
+    void setUploadBytesPerFrame(std::size_t bytes) { m_uploadBudget = bytes; }
+    // Whether a picture is part way up (some of its strips are, not all).
+    [[nodiscard]] bool uploadingAhead() const { return m_uploading != TextureHandle{}; }
     // The file of `name` (a picture or an atlas page) has changed, as a stand-in's does when the page's
     // bundle brings the real file: a loaded picture of it decodes again under its handle, keeping its
     // present pixels until the new ones are in; a kept one is let go.
     void reload(const std::string& name);
 
     // --- the frame and the context (the director calls these) -----------------------------------
-    // Starts the decodes of the pictures loaded since the last frame and uploads at most one prepared
-    // picture whose decode is done (or else one whose pixels arrived later). After the renderer's
+    // Starts the decodes of the pictures loaded since the last frame and uploads the next strip of a
+    // picture part way up, or else at most one prepared picture whose decode is done (or else one whose
+    // pixels arrived later), or its first strip. After the renderer's
     // beginFrame. True when a picture drawn without its present pixels has them now: the render
     // targets must be drawn again from their records.
     bool beginFrame();
@@ -137,6 +146,7 @@ private:
         AwaitsFrame, // the next beginFrame starts its decode
         Decoding,    // a ticket is out
         Arrived,     // the asynchronous decoder's pixels are in, not yet uploaded
+        Uploading,   // its pixels are held in `arrived` and going up in strips, `rowsUp` of them so far
         Uploaded,    // the renderer has its pixels
     };
     struct Picture {
@@ -149,6 +159,7 @@ private:
         // Drawn while it had no pixels, or the pixels of an older file.
         bool drawnEarly = false;
         DecodeResult arrived{};
+        int rowsUp = 0;
         std::uint64_t drawnAt = 0; // the frame of its last draw (0: before the first frame)
         [[nodiscard]] std::size_t bytes() const {
             return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
@@ -182,6 +193,12 @@ private:
     void dropRestoreOrder();
     bool uploadOneRestored(TextureHandle except);
     void finish(TextureHandle handle, Picture& picture);
+    DecodeResult takePixels(TextureHandle handle, Picture& picture);
+    void uploadWhole(TextureHandle handle, Picture& picture, DecodeResult result);
+    // Ahead of its draw: whole when it fits the frame's bytes, else its first strip.
+    void uploadAhead(TextureHandle handle, Picture& picture);
+    bool continueUpload();
+    void uploadRows(TextureHandle handle, Picture& picture, int rows);
     // Texture's side: the pixels before a draw, and the handle back when the last holder lets go.
     void ready(TextureHandle handle);
     void release(TextureHandle handle);
@@ -194,6 +211,8 @@ private:
     std::deque<TextureHandle> m_arrived; // oldest first
     bool m_redrawTargets = false;
     TextureHandle m_touchTarget{}; // one texel that pictures uploaded ahead are drawn into
+    TextureHandle m_uploading{};   // the picture part way up, if any
+    std::size_t m_uploadBudget;
     // The textures' way back to the cache, which they must not use once it is gone.
     std::shared_ptr<TextureCache*> m_self;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;

@@ -37,6 +37,9 @@ public:
     bool updateTexture(TextureHandle handle, const DecodedImage& image) override {
         return m_inner.updateTexture(handle, image);
     }
+    bool updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow, int rows) override {
+        return m_inner.updateTextureRows(handle, image, firstRow, rows);
+    }
     [[nodiscard]] bool takesPixels() const override {
         return m_inner.takesPixels();
     }

@@ -117,6 +117,16 @@ public:
     // handle is no such picture, the size differs or the driver refuses; while the context is lost the
     // pixels are dropped (the cache gives them again after contextRestored).
     virtual bool updateTexture(TextureHandle handle, const DecodedImage& image) = 0;
+    // Uploads rows [firstRow, firstRow + rows) of `image`, the whole picture's pixels (rows top first),
+    // into a picture made by createTexture, so that a large picture goes up in strips over several
+    // frames. The first strip a picture gets holds its storage; its coverage is known once a strip that
+    // ends at its last row is up, measured over the strips since one that began at row 0. False as for
+    // updateTexture, for a range outside the picture, or where the renderer uploads whole pictures only:
+    // the caller then gives it the whole picture.
+    virtual bool updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow, int rows) {
+        (void)handle, (void)image, (void)firstRow, (void)rows;
+        return false;
+    }
     // createTexture and updateTexture in one, for pixels already at hand.
     TextureInfo createTextureFrom(const std::string& name, const DecodedImage& image) {
         TextureInfo info = createTexture(name, ImageSize{image.width, image.height});

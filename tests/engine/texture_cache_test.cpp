@@ -27,12 +27,19 @@
 namespace snug {
 namespace {
 
-// Keeps the last pixels each picture was given, and counts uploads.
+// Keeps the last pixels each picture was given, counts whole uploads and records strips.
 class PixelRenderer final : public Renderer {
 public:
+    struct Strip {
+        TextureHandle handle;
+        int firstRow, rows;
+        bool operator==(const Strip&) const = default;
+    };
+
     TextureInfo createTexture(const std::string&, ImageSize size) override {
         const TextureHandle handle{m_next++};
         m_pixels[handle];
+        m_sizes[handle] = size;
         return {handle, size.width, size.height};
     }
     bool updateTexture(TextureHandle handle, const DecodedImage& image) override {
@@ -40,7 +47,28 @@ public:
         m_pixels[handle] = image;
         return true;
     }
-    void releaseTexture(TextureHandle handle) override { m_pixels.erase(handle); }
+    bool updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow, int rows) override {
+        const auto it = m_pixels.find(handle);
+        if (!takesRows || it == m_pixels.end() || firstRow < 0 || rows <= 0 ||
+            firstRow + rows > image.height) {
+            return false;
+        }
+        strips.push_back({handle, firstRow, rows});
+        if (it->second.rgba.empty()) { // storage at the first strip, zeroed
+            const ImageSize size = m_sizes[handle];
+            it->second = {
+                size.width, size.height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(size.width) * size.height * 4, 0)};
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+        std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(firstRow * rowBytes), rows * rowBytes,
+                    it->second.rgba.begin() + static_cast<std::ptrdiff_t>(firstRow * rowBytes));
+        return true;
+    }
+    void releaseTexture(TextureHandle handle) override {
+        m_pixels.erase(handle);
+        m_sizes.erase(handle);
+    }
     [[nodiscard]] bool loadsAhead() const override { return true; }
     TextureInfo createRenderTarget(int, int) override { return {}; }
     void bindTarget(TextureHandle, float, float) override {}
@@ -64,10 +92,13 @@ public:
     [[nodiscard]] std::size_t live() const { return m_pixels.size(); }
 
     int uploads = 0;
+    std::vector<Strip> strips;
+    bool takesRows = true; // false: whole pictures only
 
 private:
     std::uint32_t m_next = 1;
     std::map<TextureHandle, DecodedImage> m_pixels;
+    std::map<TextureHandle, ImageSize> m_sizes;
 };
 
 class TextureCacheTest : public ::testing::Test {
@@ -558,6 +589,138 @@ TEST_F(LaterTextureCacheTest, AReloadLetsAKeptPictureOfThatFileGo) {
     (void)frame(cache, {again.get()});
     EXPECT_EQ(later.started, 2);
 }
+
+// --- uploads ahead in strips (both routes) ---------------------------------------------------------
+
+// A picture larger than a frame's upload bytes, prefetched, by the workers or the later way.
+class StripUploadTest : public LaterTextureCacheTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr int kWidth = 16, kHeight = 40, kRowsAFrame = 8;
+
+    void SetUp() override {
+        LaterTextureCacheTest::SetUp();
+        // Every row different, so a strip in the wrong place or a row left out shows.
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) {
+            rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 7 + i / (kWidth * 4)) % 251);
+        }
+        ASSERT_NE(stbi_write_png(file("big.png").c_str(), kWidth, kHeight, 4, rgba.data(), kWidth * 4), 0);
+        whole = rgba;
+        pictures.solid("small.png", 4, 4, {9, 9, 9, 255});
+        cache = std::make_unique<TextureCache>(renderer, testing::pictureDecoder(), laterRoute() ? 0 : 1,
+                                               laterRoute() ? &later : nullptr);
+        cache->setUploadBytesPerFrame(static_cast<std::size_t>(kWidth) * 4 * kRowsAFrame);
+        const std::string_view names[] = {"big.png", "small.png"};
+        held = cache->prefetch(names);
+        ASSERT_EQ(held.size(), 2u);
+    }
+    void TearDown() override {
+        held.clear();
+        cache.reset();
+        LaterTextureCacheTest::TearDown();
+    }
+    [[nodiscard]] bool laterRoute() const { return GetParam(); }
+    [[nodiscard]] TextureHandle big() const { return held[0]->handle(); }
+    // Frames (with the workers given time) until the first strip is up.
+    bool untilTheFirstStrip() {
+        for (int i = 0; i < 2000 && renderer.strips.empty(); ++i) {
+            (void)frame(*cache);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return !renderer.strips.empty();
+    }
+    [[nodiscard]] bool upWhole() const {
+        const DecodedImage* pixels = renderer.pixels(big());
+        return pixels && pixels->rgba == whole;
+    }
+
+    std::vector<std::uint8_t> whole;
+    std::unique_ptr<TextureCache> cache;
+    std::vector<std::shared_ptr<Texture>> held;
+};
+
+TEST_P(StripUploadTest, APictureUploadedAheadGoesUpAStripAFrameAndEndsAsAWholeUpload) {
+    ASSERT_TRUE(untilTheFirstStrip());
+    EXPECT_TRUE(cache->uploadingAhead());
+    for (int i = 0; i < 10 && cache->uploadingAhead(); ++i) {
+        (void)frame(*cache);
+    }
+    using S = PixelRenderer::Strip;
+    EXPECT_EQ(renderer.strips,
+              (std::vector<S>{{big(), 0, 8}, {big(), 8, 8}, {big(), 16, 8}, {big(), 24, 8}, {big(), 32, 8}}))
+        << "one strip a frame, in order, whole rows of the frame's bytes";
+    EXPECT_TRUE(upWhole()) << "the strips give the pixels of a whole upload";
+    EXPECT_EQ(renderer.uploads, 0);
+    for (int i = 0; i < 2000 && !renderer.pixels(held[1]->handle()); ++i) {
+        (void)frame(*cache);
+    }
+    EXPECT_EQ(renderer.uploads, 1) << "a picture within the frame's bytes goes up whole, after the strips";
+    held[0]->ready();
+    EXPECT_EQ(renderer.strips.size(), 5u) << "its draw costs nothing more";
+}
+
+TEST_P(StripUploadTest, ADrawBeforeTheLastStripUploadsTheRestAtOnce) {
+    ASSERT_TRUE(untilTheFirstStrip());
+    (void)frame(*cache);
+    ASSERT_EQ(renderer.strips.size(), 2u);
+    held[0]->ready();
+    ASSERT_EQ(renderer.strips.size(), 3u);
+    EXPECT_EQ(renderer.strips.back(), (PixelRenderer::Strip{big(), 16, 24})) << "never drawn half up";
+    EXPECT_TRUE(upWhole());
+    EXPECT_FALSE(cache->uploadingAhead());
+    (void)frame(*cache);
+    EXPECT_EQ(renderer.strips.size(), 3u);
+}
+
+TEST_P(StripUploadTest, APictureLetGoPartWayUpIsReleasedAndTheNextOneFollows) {
+    ASSERT_TRUE(untilTheFirstStrip());
+    const TextureHandle small = held[1]->handle();
+    held.erase(held.begin());
+    cache->removeUnusedTextures();
+    EXPECT_EQ(renderer.live(), 1u) << "not kept: it never was all up";
+    for (int i = 0; i < 2000 && !renderer.pixels(small); ++i) {
+        (void)frame(*cache);
+    }
+    EXPECT_EQ(renderer.strips.size(), 1u);
+    EXPECT_NE(renderer.pixels(small), nullptr);
+    EXPECT_FALSE(cache->uploadingAhead());
+}
+
+TEST_P(StripUploadTest, AContextLostPartWayUpDecodesThePictureAgainAndStartsItsStripsOver) {
+    ASSERT_TRUE(untilTheFirstStrip());
+    (void)frame(*cache);
+    const int started = later.started;
+    renderer.contextLost();
+    cache->contextLost();
+    EXPECT_FALSE(cache->uploadingAhead());
+    renderer.contextRestored();
+    cache->contextRestored();
+    renderer.strips.clear();
+    ASSERT_TRUE(untilTheFirstStrip());
+    EXPECT_EQ(renderer.strips.front(), (PixelRenderer::Strip{big(), 0, 8}));
+    for (int i = 0; i < 10 && cache->uploadingAhead(); ++i) {
+        (void)frame(*cache);
+    }
+    EXPECT_EQ(renderer.strips.size(), 5u);
+    EXPECT_TRUE(upWhole());
+    if (laterRoute()) {
+        EXPECT_GT(later.started, started) << "decoded again the later way";
+    }
+}
+
+TEST_P(StripUploadTest, ARendererOfWholePicturesOnlyIsGivenTheWholePicture) {
+    renderer.takesRows = false;
+    for (int i = 0; i < 2000 && renderer.uploads == 0; ++i) {
+        (void)frame(*cache);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_TRUE(upWhole());
+    EXPECT_FALSE(cache->uploadingAhead());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, StripUploadTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Later" : "Workers"; });
 
 } // namespace
 } // namespace snug

@@ -20,6 +20,13 @@ bool RecordingRenderer::updateTexture(TextureHandle handle, const DecodedImage& 
     return m_inner.updateTexture(handle, image);
 }
 
+bool RecordingRenderer::updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow,
+                                          int rows) {
+    m_calls.push_back("upload " + pictureName(handle) + " rows " + std::to_string(firstRow) + "+" +
+                      std::to_string(rows));
+    return m_inner.updateTextureRows(handle, image, firstRow, rows);
+}
+
 void RecordingRenderer::releaseTexture(TextureHandle handle) {
     m_calls.push_back("release " + std::to_string(handleValue(handle)));
     m_inner.releaseTexture(handle);

@@ -23,6 +23,7 @@ public:
 
     TextureInfo createTexture(const std::string& name, ImageSize size) override;
     bool updateTexture(TextureHandle handle, const DecodedImage& image) override;
+    bool updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow, int rows) override;
     void releaseTexture(TextureHandle handle) override;
     [[nodiscard]] bool takesPixels() const override { return m_inner.takesPixels(); }
     [[nodiscard]] bool loadsAhead() const override { return m_inner.loadsAhead(); }
@@ -54,9 +55,10 @@ public:
     // Draw calls into a target over the renderer's whole life.
     [[nodiscard]] std::uint64_t drawCallsInto(TextureHandle target) const;
 
-    // Every call but drawQuads, one line each: "load <name>" (createTexture), "upload <name>",
-    // "release <handle>", "create target", "bind window", "bind <handle>", "clear", "begin frame", "end
-    // frame", "read <handle>", "write <handle>", "context lost", "context restored".
+    // Every call but drawQuads, one line each: "load <name>" (createTexture), "upload <name>", "upload
+    // <name> rows <first>+<count>" (updateTextureRows), "release <handle>", "create target", "bind
+    // window", "bind <handle>", "clear", "begin frame", "end frame", "read <handle>", "write <handle>",
+    // "context lost", "context restored".
     [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
     // Adds a line of the caller's own to the log, to show where something else happened in between.

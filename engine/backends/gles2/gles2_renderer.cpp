@@ -148,7 +148,7 @@ TextureInfo Gles2Renderer::createTexture(const std::string& name, ImageSize size
         return {};
     }
     const TextureHandle handle{m_nextHandle++};
-    m_records.emplace(handle, Record{name, size.width, size.height, false, {}, std::nullopt, false});
+    m_records.emplace(handle, Record{name, size.width, size.height, false, {}, std::nullopt, false, {}});
     return {handle, size.width, size.height};
 }
 
@@ -179,6 +179,55 @@ bool Gles2Renderer::updateTexture(TextureHandle handle, const DecodedImage& imag
     return record.gl.texture != 0;
 }
 
+bool Gles2Renderer::updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow,
+                                      int rows) {
+    const auto it = m_records.find(handle);
+    if (it == m_records.end() || it->second.isTarget() || image.width != it->second.width ||
+        image.height != it->second.height || firstRow < 0 || rows <= 0 || rows > image.height - firstRow ||
+        image.rgba.size() <
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        return false;
+    }
+    Record& record = it->second;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    const std::uint8_t* first = image.rgba.data() + static_cast<std::size_t>(firstRow) * rowBytes;
+    // Measured strip by strip, so no frame pays for a pass over the whole picture.
+    const PictureCoverage strip =
+        measureCoverage({first, static_cast<std::size_t>(rows) * rowBytes}, image.width, rows);
+    record.strips = firstRow == 0 ? PictureCoverage{true, {}} : record.strips;
+    record.strips.opaque = record.strips.opaque && strip.opaque;
+    if (strip.content.size.width > 0) {
+        const Rect& so = record.strips.content;
+        const Rect in(strip.content.minX(), strip.content.minY() + static_cast<float>(firstRow),
+                      strip.content.size.width, strip.content.size.height);
+        record.strips.content = so.size.width > 0
+                                    ? Rect(std::min(so.minX(), in.minX()), std::min(so.minY(), in.minY()),
+                                           std::max(so.maxX(), in.maxX()) - std::min(so.minX(), in.minX()),
+                                           std::max(so.maxY(), in.maxY()) - std::min(so.minY(), in.minY()))
+                                    : in;
+    }
+    if (firstRow + rows == image.height) {
+        record.coverage = record.strips;
+    }
+    if (!m_live) {
+        return true; // the texture cache gives the pixels again once the context is back
+    }
+    if (!record.gl.texture) {
+        // Storage once, at the picture's first strip; the strips fill it.
+        record.gl.texture = createGlTexture(image.width, image.height, nullptr);
+        record.nearest = false;
+        m_cache.forget();
+        applyFixedState();
+        if (!record.gl.texture) {
+            return false;
+        }
+    }
+    m_cache.bindTexture(record.gl.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, first);
+    return true;
+}
+
 std::uint64_t Gles2Renderer::textureBytes() const {
     std::uint64_t bytes = 0;
     for (const auto& [handle, record] : m_records) {
@@ -193,7 +242,7 @@ TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};
     }
-    Record record{{}, width, height, true, {}, std::nullopt, false};
+    Record record{{}, width, height, true, {}, std::nullopt, false, {}};
     if (m_live) {
         record.gl = createGlRenderTarget(width, height);
         m_cache.forget();

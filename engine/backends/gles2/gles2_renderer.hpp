@@ -59,6 +59,7 @@ public:
 
     TextureInfo createTexture(const std::string& name, ImageSize size) override;
     bool updateTexture(TextureHandle handle, const DecodedImage& image) override;
+    bool updateTextureRows(TextureHandle handle, const DecodedImage& image, int firstRow, int rows) override;
     void releaseTexture(TextureHandle handle) override;
     // Uploading ahead of the first draw spares that frame the upload.
     [[nodiscard]] bool loadsAhead() const override { return true; }
@@ -100,6 +101,7 @@ private:
         GlTextureObjects gl;
         std::optional<PictureCoverage> coverage; // of a picture, once uploaded
         bool nearest = false;                    // the texture samples its nearest texel (made linear)
+        PictureCoverage strips;                  // of the strips up so far (updateTextureRows)
         [[nodiscard]] bool isTarget() const { return target; }
     };
 

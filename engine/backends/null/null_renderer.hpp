@@ -14,6 +14,9 @@ class NullRenderer final : public Renderer {
 public:
     TextureInfo createTexture(const std::string& name, ImageSize size) override;
     bool updateTexture(TextureHandle handle, const DecodedImage&) override { return m_live.contains(handle); }
+    bool updateTextureRows(TextureHandle handle, const DecodedImage&, int, int) override {
+        return m_live.contains(handle);
+    }
     void releaseTexture(TextureHandle handle) override { m_live.erase(handle); }
     [[nodiscard]] bool takesPixels() const override { return false; }
     TextureInfo createRenderTarget(int width, int height) override;

@@ -90,6 +90,43 @@ TEST_F(Pictures, PixelsArriveDecodedAndOnlyAtThePicturesOwnSize) {
     EXPECT_EQ(m_renderer->createTexture("none.png", ImageSize{0, 4}).handle, TextureHandle{});
 }
 
+TEST_F(Pictures, StripsOfRowsFillThePictureAndItsCoverageIsKnownAtTheLast) {
+    // Eight rows of their own colours, the first two transparent.
+    DecodedImage image{4, 8, std::vector<std::uint8_t>(4 * 8 * 4)};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* texel = &image.rgba[static_cast<std::size_t>(y * 4 + x) * 4];
+            texel[0] = static_cast<std::uint8_t>(30 * y);
+            texel[1] = 200;
+            texel[2] = static_cast<std::uint8_t>(255 - 30 * y);
+            texel[3] = y < 2 ? 0 : 255;
+        }
+    }
+    const TextureInfo picture = m_renderer->createTexture("strips.png", ImageSize{4, 8});
+    EXPECT_FALSE(m_renderer->updateTextureRows(picture.handle, image, 6, 3)) << "past the last row";
+    EXPECT_FALSE(m_renderer->updateTextureRows(picture.handle, image, -1, 2));
+    ASSERT_TRUE(m_renderer->updateTextureRows(picture.handle, image, 0, 3));
+    EXPECT_FALSE(m_renderer->coverage(picture.handle)) << "not known before the last row is up";
+    ASSERT_TRUE(m_renderer->updateTextureRows(picture.handle, image, 3, 5));
+    const auto coverage = m_renderer->coverage(picture.handle);
+    ASSERT_TRUE(coverage);
+    EXPECT_FALSE(coverage->opaque);
+    EXPECT_EQ(coverage->content, (Rect{0, 2, 4, 6}));
+
+    const Quad quad = makeQuad(kWholeWindow);
+    m_renderer->clear({0, 0, 0, 0});
+    m_renderer->drawQuads({picture.handle, kReplace, {}}, {&quad, 1});
+    for (int y = 0; y < 8; ++y) {
+        SCOPED_TRACE(y);
+        const Color4B expected{static_cast<std::uint8_t>(30 * y), 200,
+                               static_cast<std::uint8_t>(255 - 30 * y),
+                               static_cast<std::uint8_t>(y < 2 ? 0 : 255)};
+        // Half a pixel off the texel's centre takes a sixteenth of the next row (16 of alpha at the
+        // edge of the clear rows); a row out of place would be 30 off in red and blue.
+        EXPECT_TRUE(colorNear(pixel(kWindowTarget, 32, 8 * y + 4), expected, 17));
+    }
+}
+
 TEST_F(Pictures, UnreadableFilesGiveTheEmptyTexture) {
     const std::string paths[] = {
         (m_dir / "missing.png").string(),
