@@ -96,20 +96,28 @@ def run(command):
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def webp_of_png(cwebp, cache, data):
-    """The PNG's pixels as lossless WebP, or the PNG itself where the WebP is no smaller."""
+def converted(cache, key, data, source_name, out_name, convert):
+    """What `convert(source, out)` makes of `data`, kept in `cache` under `key` between builds (the
+    slow encoders would otherwise run again for every unchanged file)."""
     os.makedirs(cache, exist_ok=True)
-    kept = os.path.join(cache, hashlib.sha256(data).hexdigest() + ".webp")
+    kept = os.path.join(cache, key + os.path.splitext(out_name)[1])
     if not os.path.isfile(kept):
         with tempfile.TemporaryDirectory() as scratch:
-            source = os.path.join(scratch, "in.png")
+            source = os.path.join(scratch, source_name)
             with open(source, "wb") as f:
                 f.write(data)
-            out = os.path.join(scratch, "out.webp")
-            run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", "-metadata", "none", source, "-o", out])
+            out = os.path.join(scratch, out_name)
+            convert(source, out)
             os.replace(out, kept)
     with open(kept, "rb") as f:
-        webp = f.read()
+        return f.read()
+
+
+def webp_of_png(cwebp, cache, data):
+    """The PNG's pixels as lossless WebP, or the PNG itself where the WebP is no smaller."""
+    webp = converted(cache, hashlib.sha256(data).hexdigest(), data, "in.png", "out.webp",
+                     lambda source, out: run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", "-metadata",
+                                              "none", source, "-o", out]))
     return webp if len(webp) < len(data) else data
 
 
@@ -138,23 +146,14 @@ def opus_rate(name):
 def opus_of_sound(ffmpeg, cache, data, rate):
     """The sound as Opus in Ogg: the same samples end to end (the Ogg stream's pre-skip and last
     granule trim the codec's delay and padding), so a loop stays seamless."""
-    os.makedirs(cache, exist_ok=True)
     settings = OPUS_SETTINGS + rate
     key = hashlib.sha256(data + json.dumps(settings).encode()).hexdigest()
-    kept = os.path.join(cache, key + ".opus")
-    if not os.path.isfile(kept):
-        with tempfile.TemporaryDirectory() as scratch:
-            source = os.path.join(scratch, "in")
-            with open(source, "wb") as f:
-                f.write(data)
-            out = os.path.join(scratch, "out.opus")
-            # Bit-exact: the same sound gives the same bytes (the Ogg serial number is not random),
-            # so an unchanged build keeps its bundle names and the players' caches.
-            run([ffmpeg, "-loglevel", "error", "-y", "-i", source, "-map", "0:a", "-map_metadata", "-1",
-                 "-fflags", "+bitexact", "-flags:a", "+bitexact"] + settings + ["-f", "ogg", out])
-            os.replace(out, kept)
-    with open(kept, "rb") as f:
-        return f.read()
+    # Bit-exact: the same sound gives the same bytes (the Ogg serial number is not random), so an
+    # unchanged build keeps its bundle names and the players' caches.
+    return converted(cache, key, data, "in", "out.opus",
+                     lambda source, out: run([ffmpeg, "-loglevel", "error", "-y", "-i", source, "-map", "0:a",
+                                              "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a",
+                                              "+bitexact"] + settings + ["-f", "ogg", out]))
 
 
 def origin_of(url):
