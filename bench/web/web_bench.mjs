@@ -14,7 +14,8 @@
 // 3. Frame time of the bath, the salon and the dress-up: frames drawn back to back without pacing, by
 //    the page (manual frames, SwiftShader WebGL) at 1x and 2x device pixel ratio (a 1024 x 768 window:
 //    the canvas 1024 x 768, and 1536 x 1152, the most it takes), and by the native headless runner
-//    (llvmpipe GL) at the same two pixel sizes.
+//    (llvmpipe GL) at the same two pixel sizes; and each side's fill floor at those sizes (one opaque and
+//    one blended full-screen quad a frame), so each frame is also told in its own rasteriser's floors.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -29,6 +30,7 @@ const FRAMES = 600;
 const release = join(repoRoot, 'build/release/apps');
 const desktop = join(release, 'desktop/snugtail');
 const headless = join(release, 'headless/snugtail_headless');
+const floorProgram = join(repoRoot, 'build/release/bench/floor/snug_bench_fill_floor');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
@@ -129,6 +131,87 @@ function nativeFrameTimes(size) {
   return times;
 }
 
+// The fill floor on each side, as bench/floor measures it natively: one full-screen opaque quad and one
+// full-screen blended quad of a gradient picture, nearest filtering, per frame, drained by one pixel
+// read. The page's runs in a WebGL canvas of the game's pixel size in the same browser, so a scene's
+// frame over its own side's floor says how much is the game's drawing and how much the rasteriser.
+async function webFloor(browser, width, height) {
+  const server = await startServer(siteDir, 0);
+  const { context } = await openContext(browser, {});
+  const page = await context.newPage();
+  await page.goto(`${server.url}manifest.webmanifest`);
+  const ms = await page.evaluate(({ width, height, frames }) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const gl = canvas.getContext('webgl', { antialias: false, alpha: false });
+    const shader = (kind, source) => {
+      const s = gl.createShader(kind);
+      gl.shaderSource(s, source);
+      gl.compileShader(s);
+      return s;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      'attribute vec2 p; attribute vec2 t; varying vec2 v; void main() { v = t; gl_Position = vec4(p, 0.0, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; uniform sampler2D s; varying vec2 v; void main() { gl_FragColor = texture2D(s, v); }'));
+    gl.bindAttribLocation(program, 0, 'p');
+    gl.bindAttribLocation(program, 1, 't');
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    const texture = (alpha) => {
+      const pixels = new Uint8Array(width * height * 4);
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const i = (y * width + x) * 4;
+          pixels.set([(x * 255) / width, (y * 255) / height, (x ^ y) & 0xff, alpha], i);
+        }
+      }
+      const t = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      for (const [name, value] of [[gl.TEXTURE_MIN_FILTER, gl.NEAREST], [gl.TEXTURE_MAG_FILTER, gl.NEAREST],
+        [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) gl.texParameteri(gl.TEXTURE_2D, name, value);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      return t;
+    };
+    const opaque = texture(255);
+    const half = texture(128);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 16, 0);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 16, 8);
+    gl.viewport(0, 0, width, height);
+    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+    const frame = () => {
+      gl.disable(gl.BLEND);
+      gl.bindTexture(gl.TEXTURE_2D, opaque);
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      gl.enable(gl.BLEND);
+      gl.bindTexture(gl.TEXTURE_2D, half);
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      gl.flush();
+    };
+    const pixel = new Uint8Array(4);
+    for (let i = 0; i < 30; ++i) frame();
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    const start = performance.now();
+    for (let i = 0; i < frames; ++i) frame();
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    return (performance.now() - start) / frames;
+  }, { width, height, frames: FRAMES });
+  await context.close();
+  await server.close();
+  return ms;
+}
+
+function nativeFloor(size) {
+  const out = execFileSync(floorProgram, ['--size', size, '--frames', String(FRAMES)], { encoding: 'utf8' });
+  return Number(out.split('\t')[2].split(' ')[0]);
+}
+
 async function desktopFirstFrame() {
   const display = ':' + (90 + Math.floor(Math.random() * 9));
   const xvfb = spawn('Xvfb', [display, '-screen', '0', '1024x768x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
@@ -155,8 +238,10 @@ for (let i = 0; i < RUNS; ++i) visits.push(await firstVisit(browser));
 const throttled = [];
 for (let i = 0; i < RUNS; ++i) throttled.push(await throttledFirstFrame(browser));
 const web = { '1x': await webFrameTimes(browser, 1), '2x': await webFrameTimes(browser, 2) };
+const webFloors = { '1x': await webFloor(browser, 1024, 768), '2x': await webFloor(browser, 1536, 1152) };
 await browser.close();
 const native = { '1x': nativeFrameTimes('1024x768'), '2x': nativeFrameTimes('1536x1152') };
+const nativeFloors = { '1x': nativeFloor('1024x768'), '2x': nativeFloor('1536x1152') };
 const desktopMs = await desktopFirstFrame();
 
 const bytes = median(visits.map((v) => v.bytes));
@@ -171,9 +256,12 @@ const line = median(throttled.map((t) => t.frame - t.fetching));
 console.log(`time to first frame on a 1.6 MB/s line: ${line.toFixed(0)} ms from the first fetch of the game ` +
   `(${median(throttled.map((t) => t.frame)).toFixed(0)} ms from navigation with the worker blocked)`);
 for (const ratio of ['1x', '2x']) {
+  const [wf, nf] = [webFloors[ratio], nativeFloors[ratio]];
+  console.log(`fill floor at ${ratio}: page ${wf.toFixed(2)} ms, native ${nf.toFixed(2)} ms, ratio ${(wf / nf).toFixed(2)}`);
   for (const scene of Object.keys(SCENES)) {
     const w = web[ratio][scene];
     const n = native[ratio][scene];
-    console.log(`frame time ${scene} at ${ratio}: page ${w.toFixed(2)} ms, native ${n.toFixed(2)} ms, ratio ${(w / n).toFixed(2)}`);
+    console.log(`frame time ${scene} at ${ratio}: page ${w.toFixed(2)} ms, native ${n.toFixed(2)} ms, ratio ${(w / n).toFixed(2)}; ` +
+      `in floors: page ${(w / wf).toFixed(2)}, native ${(n / nf).toFixed(2)}`);
   }
 }
