@@ -315,9 +315,10 @@ void TextureCache::cancel(Picture& picture) {
 }
 
 void TextureCache::collectArrivals() {
-    if (!m_later || m_laterOut.empty()) {
+    if (!m_later) {
         return;
     }
+    // Taken even when nothing is out: pixels of decodes cancelled after they came are let go here.
     for (AsyncPictureDecoder::Arrival& arrival : m_later->takeArrived()) {
         const auto out = m_laterOut.find(arrival.ticket);
         if (out == m_laterOut.end()) {
@@ -510,11 +511,23 @@ void TextureCache::uploadRows(TextureHandle handle, Picture& picture, int rows) 
     }
     picture.arrived = {};
     picture.stage = Stage::Uploaded;
+    forgetCoverage(handle, picture.name);
     if (m_uploading == handle) {
         m_uploading = {};
     }
     if (std::exchange(picture.drawnEarly, false)) {
         m_redrawTargets = true;
+    }
+}
+
+// The pixels under `handle` changed (a reload, or a stand-in's place taken by the picture itself): what
+// its texture measured of the old ones (a transparent stand-in covers nothing, and a sprite over it
+// would never draw again) is measured anew at its next draw.
+void TextureCache::forgetCoverage(TextureHandle handle, const std::string& name) {
+    for (const auto* held : {&m_textures, &m_pages}) {
+        if (const auto it = held->find(name); it != held->end() && it->second->handle() == handle) {
+            it->second->m_coverage.reset();
+        }
     }
 }
 
@@ -547,6 +560,7 @@ DecodeResult TextureCache::takePixels(TextureHandle handle, Picture& picture) {
 
 void TextureCache::uploadWhole(TextureHandle handle, Picture& picture, DecodeResult result) {
     picture.stage = Stage::Uploaded;
+    forgetCoverage(handle, picture.name);
     if (std::exchange(picture.drawnEarly, false)) {
         m_redrawTargets = true;
     }

@@ -192,6 +192,7 @@ private:
     void startRestoredLater();
     void dropRestoreOrder();
     bool uploadOneRestored(TextureHandle except);
+    void forgetCoverage(TextureHandle handle, const std::string& name);
     void finish(TextureHandle handle, Picture& picture);
     DecodeResult takePixels(TextureHandle handle, Picture& picture);
     void uploadWhole(TextureHandle handle, Picture& picture, DecodeResult result);

@@ -84,6 +84,13 @@ public:
     }
     void contextRestored() override {}
     [[nodiscard]] std::uint64_t drawCalls() const override { return 0; }
+    [[nodiscard]] std::optional<PictureCoverage> coverage(TextureHandle handle) const override {
+        const DecodedImage* image = pixels(handle);
+        if (!image) {
+            return std::nullopt;
+        }
+        return measureCoverage(image->rgba, image->width, image->height);
+    }
 
     [[nodiscard]] const DecodedImage* pixels(TextureHandle handle) const {
         const auto it = m_pixels.find(handle);
@@ -329,6 +336,7 @@ public:
     }
     [[nodiscard]] std::vector<Arrival> takeArrived() override { return std::exchange(m_arrived, {}); }
     [[nodiscard]] std::size_t outstanding() const override { return m_out.size(); }
+    [[nodiscard]] std::size_t waitingArrivals() const { return m_arrived.size(); }
 
     void tick() {
         for (auto it = m_out.begin(); it != m_out.end();) {
@@ -568,9 +576,31 @@ TEST_F(LaterTextureCacheTest, AReloadedFileKeepsItsOldPixelsUntilTheNewArriveUnd
     EXPECT_FALSE(frame(cache, {a.get()}));
     EXPECT_FALSE(frame(cache, {a.get()}));
     EXPECT_TRUE(allTransparent(*renderer.pixels(handle))) << "the old pixels, until the new are in";
+    ASSERT_TRUE(a->content());
+    EXPECT_EQ(a->content()->size.width, 0) << "the stand-in covers nothing";
     EXPECT_TRUE(frame(cache, {a.get()})) << "drawn into a target with the old: drawn again";
     EXPECT_EQ(a->handle(), handle);
     EXPECT_EQ(renderer.pixels(handle)->rgba[1], 250);
+    ASSERT_TRUE(a->content());
+    EXPECT_EQ(a->content()->size.width, 4) << "measured anew: a sprite over it draws again";
+    EXPECT_TRUE(a->isOpaque());
+}
+
+TEST_F(LaterTextureCacheTest, PixelsOfADecodeCancelledAfterTheyCameAreLetGoAtTheNextFrame) {
+    pictures.solid("a.png", 4, 4, {1, 2, 3, 255});
+    later.ignoresCancel = true;
+    TextureCache cache(renderer, testing::pictureDecoder(), 0, &later);
+    auto a = cache.addImage("a.png");
+    (void)frame(cache, {a.get()});
+    a.reset();
+    cache.removeUnusedTextures(); // its decode cancelled: nothing else is out
+    for (int i = 0; i < 3; ++i) {
+        later.tick();
+    }
+    ASSERT_EQ(later.waitingArrivals(), 1u);
+    (void)frame(cache);
+    EXPECT_EQ(later.waitingArrivals(), 0u) << "taken and dropped, not held until another decode";
+    EXPECT_EQ(renderer.uploads, 0);
 }
 
 TEST_F(LaterTextureCacheTest, AReloadLetsAKeptPictureOfThatFileGo) {
