@@ -102,7 +102,8 @@ def converted(cache, key, data, source_name, out_name, convert):
     os.makedirs(cache, exist_ok=True)
     kept = os.path.join(cache, key + os.path.splitext(out_name)[1])
     if not os.path.isfile(kept):
-        with tempfile.TemporaryDirectory() as scratch:
+        # Beside the cache, so the result moves into it without crossing file systems.
+        with tempfile.TemporaryDirectory(dir=cache) as scratch:
             source = os.path.join(scratch, source_name)
             with open(source, "wb") as f:
                 f.write(data)
@@ -113,11 +114,15 @@ def converted(cache, key, data, source_name, out_name, convert):
         return f.read()
 
 
+WEBP_SETTINGS = ["-quiet", "-lossless", "-exact", "-z", "9", "-metadata", "none"]
+
+
 def webp_of_png(cwebp, cache, data):
     """The PNG's pixels as lossless WebP, or the PNG itself where the WebP is no smaller."""
-    webp = converted(cache, hashlib.sha256(data).hexdigest(), data, "in.png", "out.webp",
-                     lambda source, out: run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", "-metadata",
-                                              "none", source, "-o", out]))
+    # The settings are in the key: other settings make other files.
+    key = hashlib.sha256(data + json.dumps(WEBP_SETTINGS).encode()).hexdigest()
+    webp = converted(cache, key, data, "in.png", "out.webp",
+                     lambda source, out: run([cwebp] + WEBP_SETTINGS + [source, "-o", out]))
     return webp if len(webp) < len(data) else data
 
 

@@ -112,6 +112,7 @@ void Gles2Renderer::rebuildOffscreenWindow() {
     destroyGlObjects(m_windowObjects);
     m_windowObjects = {};
     if (m_windowWidth > 0 && m_windowHeight > 0) {
+        m_cache.scissor({}); // cleared whole when made
         m_windowObjects = createGlRenderTarget(m_windowWidth, m_windowHeight);
     }
     m_cache.forget();
@@ -244,6 +245,7 @@ TextureInfo Gles2Renderer::createRenderTarget(int width, int height) {
     }
     Record record{{}, width, height, true, {}, std::nullopt, false, {}};
     if (m_live) {
+        m_cache.scissor({}); // the new target is cleared whole, whatever box the last draw kept to
         record.gl = createGlRenderTarget(width, height);
         m_cache.forget();
         applyFixedState();

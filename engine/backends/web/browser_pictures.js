@@ -42,6 +42,8 @@ mergeInto(LibraryManager.library, {
     read: function (bitmap, out) {
       var gl = snugPictures.context();
       if (!gl) return false;
+      // An error a failed picture left behind would otherwise be this one's.
+      while (gl.getError() !== gl.NO_ERROR && !gl.isContextLost()) {}
       gl.bindTexture(gl.TEXTURE_2D, snugPictures.texture);
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
       gl.bindFramebuffer(gl.FRAMEBUFFER, snugPictures.framebuffer);
@@ -69,13 +71,21 @@ mergeInto(LibraryManager.library, {
     new Promise(function (started) { setTimeout(started, 0); }).then(function () {
       return createImageBitmap(new Blob([copy]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
     }).then(function (bitmap) {
-      var width = bitmap.width;
-      var height = bitmap.height;
-      var at = _snug_web_picture_pixels(ticket, width, height);
-      // After the call: growing the game's memory for the room replaces HEAPU8.
-      var ok = at !== 0 && snugPictures.read(bitmap, HEAPU8.subarray(at, at + width * height * 4));
-      bitmap.close();
-      snugPictures.finish(ticket, ok);
+      // Every decode ends in one finish, whatever throws on the way: the waiting sign and the game both
+      // count on it.
+      var ok = false;
+      try {
+        var width = bitmap.width;
+        var height = bitmap.height;
+        var at = _snug_web_picture_pixels(ticket, width, height);
+        // After the call: growing the game's memory for the room replaces HEAPU8.
+        ok = at !== 0 && snugPictures.read(bitmap, HEAPU8.subarray(at, at + width * height * 4));
+      } catch (error) {
+        console.warn('snugtail: a decoded picture could not be read: ' + error);
+      } finally {
+        bitmap.close();
+        snugPictures.finish(ticket, ok);
+      }
     }, function (error) {
       console.warn('snugtail: the browser could not decode a picture: ' + error);
       snugPictures.finish(ticket, false);
