@@ -9,29 +9,15 @@
 #include "tests/backends/http/loopback_server.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace snug {
 namespace {
 
-using namespace std::chrono_literals;
-
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using test::eventually;
 
 std::size_t linesWith(const test::LogCapture& log, const std::string& text) {
     return static_cast<std::size_t>(

@@ -9,14 +9,10 @@
 #include "tests/backends/audio/audio_contract.hpp"
 #include "tests/backends/audio/audio_fixtures.hpp"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace snug {
 namespace {
-
-using namespace std::chrono_literals;
 
 // The SDL player's sounds: made per case in a folder that serves as the asset root.
 std::unique_ptr<test::TempDir> g_soundDir;
@@ -36,14 +32,7 @@ void dropSdlSounds() {
 
 bool sdlEffectEnds(AudioPlayer& player, EffectId id) {
     auto& sdl = static_cast<SdlAudioPlayer&>(player);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (sdl.effectPlaying(id)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return test::eventually([&] { return !sdl.effectPlaying(id); });
 }
 
 test::AudioContractBackend sdlBackend() {

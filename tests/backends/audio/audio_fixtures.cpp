@@ -1,5 +1,6 @@
 #include "tests/backends/audio/audio_fixtures.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +8,20 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <thread>
 
 namespace snug::test {
+
+bool eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "snug-audio-XXXXXX").string();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct Tone {
 // Shorthands for the two formats the game ships.
 inline const std::string kMp3Codec = "-c:a libmp3lame -b:a 128k";
 inline const std::string kM4aCodec = "-c:a aac -b:a 128k";
+
+// Waits up to a few seconds for `done`, asking again every 2 ms: the audio thread and the HTTP worker
+// run in real time. False when it never came.
+bool eventually(const std::function<bool()>& done);
 
 // Writes `bytes` to `path` as they are.
 void writeFile(const std::string& path, std::string_view bytes);

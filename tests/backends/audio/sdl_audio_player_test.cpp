@@ -3,10 +3,8 @@
 #include "engine/backends/sdl2/audio/sdl_audio_player.hpp"
 #include "tests/backends/audio/audio_fixtures.hpp"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -14,19 +12,7 @@
 namespace snug {
 namespace {
 
-using namespace std::chrono_literals;
-
-// Waits up to a few seconds for `done`; the audio thread runs in real time.
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using test::eventually;
 
 // Sounds made once per test in a temp folder that serves as the asset root. Tests never use a real
 // sound card: the machine running them may have none, and results must not depend on it.
