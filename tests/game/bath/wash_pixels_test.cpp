@@ -4,7 +4,7 @@
 #include "engine/backends/stb/image_decoder.hpp"
 #include "engine/director.hpp"
 #include "tests/game/bath/bath_play.hpp"
-#include "tests/support/gl_rig.hpp"
+#include "tests/support/gl_scenario.hpp"
 
 #include <algorithm>
 #include <array>
@@ -36,18 +36,13 @@ struct Pixels {
     }
 };
 
-class BathWashPixelsTest : public ::testing::TestWithParam<PetCase> {
+class BathWashPixelsTest : public snug::testing::GlScenarioTest<::testing::TestWithParam<PetCase>> {
 protected:
     void SetUp() override {
-        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
-        resetGameState();
-        m_gl = std::make_unique<snug::testing::GlRig>();
-        if (!m_gl->hasContext()) {
-            GTEST_SKIP() << m_gl->error();
+        GlScenarioTest::SetUp();
+        if (stoppedShort()) {
+            return;
         }
-        ASSERT_TRUE(m_gl->renderer().ok());
-        m_gl->renderer().useOffscreenWindow(1024, 768);
-        play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
         play->start(bathScene(GetParam().pet));
         bath = play->layer<BathScene>();
         ASSERT_NE(bath, nullptr);
@@ -56,11 +51,6 @@ protected:
         ASSERT_TRUE(brush.has_value());
         m_brush = *brush;
     }
-    void TearDown() override {
-        play.reset();
-        m_gl.reset();
-    }
-
     [[nodiscard]] Pixels read(PixelRect rect) const {
         return {rect, m_gl->renderer().readPixels(bath->wash().texture()->handle(), rect.x, rect.y,
                                                   rect.width, rect.height)};
@@ -100,8 +90,6 @@ protected:
                             3];
     }
 
-    std::unique_ptr<snug::testing::GlRig> m_gl;
-    std::unique_ptr<snug::testing::Scenario> play;
     BathScene* bath = nullptr;
     snug::DecodedImage m_brush;
 };

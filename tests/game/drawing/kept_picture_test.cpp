@@ -4,16 +4,12 @@
 // whole drawing's is the shortcuts pixel test's part; this one makes sure the picture is really used, and
 // made no more often than needed.
 
-#include "engine/asset_path.hpp"
 #include "engine/draw_context.hpp"
 #include "engine/layer_composition.hpp"
 #include "engine/sprite.hpp"
-#include "game/common/analytics_settings.hpp"
-#include "game/common/game_state.hpp"
 #include "game/dressup/dressup_scene.hpp"
 #include "game/salon/haircut_scene.hpp"
-#include "tests/support/gl_rig.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/gl_scenario.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -40,24 +36,11 @@ const PetScenes kPets[] = {
 
 constexpr int kSettle = static_cast<int>(snug::LayerComposition::kSettleFrames);
 
-class KeptPicture : public ::testing::TestWithParam<PetScenes> {
+class KeptPicture : public snug::testing::GlScenarioTest<::testing::TestWithParam<PetScenes>> {
 protected:
-    void SetUp() override {
-        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
-        resetGameState();
-        analyticsSettings() = {};
-        m_gl = std::make_unique<snug::testing::GlRig>();
-        if (!m_gl->hasContext()) {
-            GTEST_SKIP() << m_gl->error();
-        }
-        ASSERT_TRUE(m_gl->renderer().ok());
-        m_gl->renderer().useOffscreenWindow(1024, 768);
-        play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
-    }
     void TearDown() override {
         snug::DrawContext::setShortcuts(true);
-        play.reset();
-        m_gl.reset();
+        GlScenarioTest::TearDown();
     }
 
     // Draw calls of one more frame.
@@ -65,9 +48,6 @@ protected:
         play->frames(1);
         return m_gl->renderer().drawCalls();
     }
-
-    std::unique_ptr<snug::testing::GlRig> m_gl;
-    std::unique_ptr<snug::testing::Scenario> play;
 };
 
 TEST_P(KeptPicture, ADraggedHatMovesOverThePictureWhichIsNotMadeAgainWhileItMoves) {

@@ -1,15 +1,11 @@
 // A long painting session in the bath, then a lost GL context (Mesa's llvmpipe, headless): the wash
 // layer's record stays short however much was painted, and every pixel comes back.
 
-#include "engine/asset_path.hpp"
 #include "engine/menu.hpp"
 #include "engine/render_texture.hpp"
 #include "engine/sprite.hpp"
 #include "game/bath/bath_scene.hpp"
-#include "game/common/analytics_settings.hpp"
-#include "game/common/game_state.hpp"
-#include "tests/support/gl_rig.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/gl_scenario.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -20,30 +16,19 @@ namespace {
 
 using snug::Vec2;
 
-class LongPaintingTest : public ::testing::Test {
+class LongPaintingTest : public snug::testing::GlScenarioTest<> {
 protected:
     void SetUp() override {
-        snug::setAssetRoot(SNUG_TEST_ASSET_DIR);
-        resetGameState();
-        analyticsSettings() = {};
-        m_gl = std::make_unique<snug::testing::GlRig>();
-        if (!m_gl->hasContext()) {
-            GTEST_SKIP() << m_gl->error();
+        GlScenarioTest::SetUp();
+        if (stoppedShort()) {
+            return;
         }
-        ASSERT_TRUE(m_gl->renderer().ok());
-        m_gl->renderer().useOffscreenWindow(1024, 768);
-        play = std::make_unique<snug::testing::Scenario>(&m_gl->renderer());
         play->start(Level3_Dog_Bath::scene());
         bath = play->layer<BathScene>();
         ASSERT_NE(bath, nullptr);
         const snug::MenuItemImage& cream = *bath->toolItem(BathScene::Tool::Cream1);
         play->tap(cream.convertToWorldSpace({cream.contentSize().width / 2, cream.contentSize().height / 2}));
     }
-    void TearDown() override {
-        play.reset();
-        m_gl.reset();
-    }
-
     [[nodiscard]] std::vector<std::uint8_t> washPixels() const {
         return m_gl->renderer().readPixels(bath->wash().texture()->handle(), 0, 0, 1024, 768);
     }
@@ -59,8 +44,6 @@ protected:
         play->release();
     }
 
-    std::unique_ptr<snug::testing::GlRig> m_gl;
-    std::unique_ptr<snug::testing::Scenario> play;
     BathScene* bath = nullptr;
 };
 
